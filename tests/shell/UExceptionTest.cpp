@@ -26,11 +26,13 @@ TEST(UException, TagReadsUExcInMemoryOrder) {
     EXPECT_EQ(0, std::memcmp(bytes, "UExc", 4));
 }
 
-TEST(UException, ThrownByValueCaughtByValue) {
+TEST(UException, ThrownByValueAndKeptAsACopy) {
     try {
         throw UException(UException::kMissingCollaborator);
-    } catch (UException caught) {
-        EXPECT_EQ(caught.getCode(), 0x80000002u);
+    } catch (const UException& caught) {
+        const UException kept = caught;
+        EXPECT_EQ(kept.getCode(), 0x80000002u);
+        EXPECT_EQ(kept.getTag(), UException::kTag);
         return;
     }
     FAIL() << "not caught";
