@@ -96,8 +96,8 @@ void fillFactoryPresets(const ProgramList& programs, ParamMapping& cutoffMapping
         if (!program->setName(preset.name)) {
             throw UException(UException::kAllocationFailed);
         }
-        program->addParameter(makeParameter(&cutoffMapping, infos[kLeftCutoff].get(), nullptr,
-                                            preset.leftHz, false));
+        program->addParameter(
+            makeParameter(&cutoffMapping, infos[kLeftCutoff].get(), nullptr, preset.leftHz, false));
         program->addParameter(makeParameter(&cutoffMapping, infos[kRightCutoff].get(), nullptr,
                                             preset.rightHz, false));
         program->addParameter(makeParameter(&slopeMapping, infos[kSlope].get(),

@@ -1,11 +1,11 @@
 // Parameter: master and derived values, and the factory that replaces defaults.
 #include "params/Parameter.h"
 
+#include <limits>
+
 #include "params/Allocate.h"
 #include "params/LinearMapping.h"
 #include "params/NumberFormatter.h"
-
-#include <limits>
 
 namespace {
 
@@ -53,9 +53,7 @@ void Parameter::setPlain(double value) noexcept {
     normalized = mapping->toNormalized(value);
 }
 
-ValueText Parameter::getDisplay() const noexcept {
-    return formatter->format(toSingle(plain));
-}
+ValueText Parameter::getDisplay() const noexcept { return formatter->format(toSingle(plain)); }
 
 std::unique_ptr<Parameter> makeParameter(ParamMapping* mapping, ParamInfo* info,
                                          ValueFormatter* formatter, double value,

@@ -85,8 +85,8 @@ TEST(AllocationFailure, EveryStepOfTheBankFailsCleanly) {
 TEST(AllocationFailure, MakeParameterKeepsNothingWhenItFails) {
     for (long failAt = 0;; ++failAt) {
         std::unique_ptr<Parameter> parameter;
-        const bool failed =
-            failingAt(failAt, [&] { parameter = makeParameter(nullptr, nullptr, nullptr, 1, false); });
+        const bool failed = failingAt(
+            failAt, [&] { parameter = makeParameter(nullptr, nullptr, nullptr, 1, false); });
         if (!failed) {
             EXPECT_EQ(parameter->getPlain(), 1.0);
             break;

@@ -1,11 +1,11 @@
 // The highest cut-off per sample rate, the clamp of a pushed cut-off and the
 // rates the range may follow, including rates no host should send.
-#include "params/CutoffLimits.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "params/CutoffLimits.h"
 
 namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -18,9 +18,9 @@ TEST(MaxCutoffForRate, CommonRates) {
         double expected;
     };
     const Case cases[] = {
-        {8000, 3500},    {11025, 5500},   {16000, 7500},   {22050, 10500},
-        {32000, 15500},  {44100, 22000},  {48000, 23500},  {88200, 44000},
-        {96000, 47500},  {176400, 88000}, {192000, 95500},
+        {8000, 3500},   {11025, 5500},   {16000, 7500},   {22050, 10500},
+        {32000, 15500}, {44100, 22000},  {48000, 23500},  {88200, 44000},
+        {96000, 47500}, {176400, 88000}, {192000, 95500},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(maxCutoffForRate(c.rate), c.expected) << c.rate;
@@ -108,9 +108,8 @@ TEST(IsSupportedSampleRate, FiniteRatesBetweenTheBounds) {
         bool expected;
     };
     const Case cases[] = {
-        {44100, true},   {1002, true},  {1001.9f, false},   {10000000, true},
-        {10000001, false}, {0, false},  {-48000, false},    {kNaN, false},
-        {kInf, false},   {-kInf, false},
+        {44100, true}, {1002, true},    {1001.9f, false}, {10000000, true}, {10000001, false},
+        {0, false},    {-48000, false}, {kNaN, false},    {kInf, false},    {-kInf, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isSupportedSampleRate(c.rate), c.expected) << c.rate;

@@ -1,7 +1,5 @@
 // The bank as the effect builds it: two shared mappings, four programs filled
 // with the factory presets, and the references that tie them together.
-#include "params/FactoryPresets.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "Probes.h"
+#include "params/FactoryPresets.h"
 #include "params/IntegerFormatter.h"
 #include "params/LogFrequencyMapping.h"
 #include "params/NumberFormatter.h"
@@ -31,9 +30,7 @@ protected:
         releaseMappings(mappings);
     }
 
-    Parameter& parameter(int program, int index) {
-        return *programs[program]->getParameter(index);
-    }
+    Parameter& parameter(int program, int index) { return *programs[program]->getParameter(index); }
 
     MappingList mappings;
     ProgramList programs;

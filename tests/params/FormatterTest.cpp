@@ -20,26 +20,28 @@ struct TextCase {
 }  // namespace
 
 TEST(NumberFormatter, EightCharacters) {
+    // clang-format off
     const TextCase cases[] = {
         {4000, "4000.000"},
         {100, "100.0000"},
         {20, "20.00000"},
         {22000, "22000.00"},
         {191500, "191500.0"},
+        {32, "32.00000"},
         {0, "0.000000"},
         {-0.0f, "0.000000"},
         {-1.5f, "-1.50000"},
+        {-0.001f, "-0.00100"},
+        {0.1f, "0.100000"},
         {1234.5678f, "1234.567"},   // cut, not rounded
         {0.12345679f, "0.123456"},  // cut, not rounded
         {663.32495f, "663.3250"},   // 663.32495117 raised by 1e-7 passes ...3250
-        {0.1f, "0.100000"},
-        {32, "32.00000"},
-        {1234567, "1234567."},       // no room left for a fraction
+        {1234567, "1234567."},      // no room left for a fraction
         {-123456, "-123456."},
-        {12345678, "2345679."},      // too long: the lowest digits stay
+        {12345678, "2345679."},     // too long: the lowest digits stay
         {-1234567, "-234567."},
-        {-0.001f, "-0.00100"},
     };
+    // clang-format on
     const CountedRef<NumberFormatter> formatter(new NumberFormatter());
     for (const TextCase& c : cases) {
         EXPECT_STREQ(formatter->format(c.value).c_str(), c.text) << c.value;
@@ -48,11 +50,15 @@ TEST(NumberFormatter, EightCharacters) {
 
 TEST(NumberFormatter, HugeOnBothSigns) {
     const TextCase cases[] = {
-        {100000000, "Huge!"},   {99999999.0f, "Huge!"},  // the same float
-        {99999990.0f, "Huge!"},    {99999980.0f, "9999993."},  // floats 99999992 and 99999984
+        {100000000, "Huge!"},
+        {99999999.0f, "Huge!"},  // the same float
+        {99999990.0f, "Huge!"},
+        {99999980.0f, "9999993."},  // floats 99999992 and 99999984
         {kInf, "Huge!"},
-        {-10000000, "Huge!"},   {-9999999, "Huge!"},  // raised by 1e-7 past the bound
-        {-9999998, "-999998."}, {-kInf, "Huge!"},
+        {-10000000, "Huge!"},
+        {-9999999, "Huge!"},  // raised by 1e-7 past the bound
+        {-9999998, "-999998."},
+        {-kInf, "Huge!"},
         {std::numeric_limits<float>::max(), "Huge!"},
         {std::numeric_limits<float>::lowest(), "Huge!"},
     };
@@ -70,8 +76,8 @@ TEST(NumberFormatter, NaNIsWrittenAsNaN) {
 
 TEST(IntegerFormatter, SlopeOrdersAtScaleSix) {
     const TextCase cases[] = {
-        {1, "6"},   {2, "12"},  {3, "18"},  {4, "24"},   {6, "36"},
-        {8, "48"},  {12, "72"}, {16, "96"}, {24, "144"}, {32, "192"},
+        {1, "6"},  {2, "12"},  {3, "18"},  {4, "24"},   {6, "36"},
+        {8, "48"}, {12, "72"}, {16, "96"}, {24, "144"}, {32, "192"},
     };
     const CountedRef<IntegerFormatter> formatter(new IntegerFormatter());
     formatter->setScale(6.0);

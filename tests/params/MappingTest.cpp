@@ -35,13 +35,9 @@ TEST_F(LogFrequencyMappingTest, ToPlainAt44100) {
         double tolerance;
     };
     const Case cases[] = {
-        {0.0, 20.0, 0.0},
-        {0.5, 663.32, 0.005},
-        {1.0, 22000.0, 1e-9},
+        {0.0, 20.0, 0.0},    {0.5, 663.32, 0.005}, {1.0, 22000.0, 1e-9},
         {-0.5, 20.0, 0.0},  // outside 0..1: the range's ends
-        {1.5, 22000.0, 0.0},
-        {-kInf, 20.0, 0.0},
-        {kInf, 22000.0, 0.0},
+        {1.5, 22000.0, 0.0}, {-kInf, 20.0, 0.0},   {kInf, 22000.0, 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(mapping->toPlain(c.normalized), c.hz, c.tolerance) << c.normalized;
@@ -55,19 +51,11 @@ TEST_F(LogFrequencyMappingTest, ToNormalizedAt44100) {
         double tolerance;
     };
     const Case cases[] = {
-        {4000.0, 0.75657, 5e-6},
-        {100.0, 0.22982, 5e-6},
-        {8000.0, 0.85555, 5e-6},
-        {800.0, 0.52675, 5e-6},
-        {1000.0, 0.55862, 5e-6},
-        {20.0, 0.0, 0.0},
+        {4000.0, 0.75657, 5e-6}, {100.0, 0.22982, 5e-6},  {8000.0, 0.85555, 5e-6},
+        {800.0, 0.52675, 5e-6},  {1000.0, 0.55862, 5e-6}, {20.0, 0.0, 0.0},
         {10.0, 0.0, 0.0},  // every frequency up to 20 Hz reads as 0
-        {0.0, 0.0, 0.0},
-        {-100.0, 0.0, 0.0},
-        {-kInf, 0.0, 0.0},
-        {22000.0, 1.0, 1e-15},
-        {30000.0, 1.0, 0.0},
-        {kInf, 1.0, 0.0},
+        {0.0, 0.0, 0.0},         {-100.0, 0.0, 0.0},      {-kInf, 0.0, 0.0},
+        {22000.0, 1.0, 1e-15},   {30000.0, 1.0, 0.0},     {kInf, 1.0, 0.0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(mapping->toNormalized(c.hz), c.normalized, c.tolerance) << c.hz;
@@ -106,8 +94,9 @@ TEST_F(LogFrequencyMappingTest, SampleRateMovesTheMaximumAndItsConstants) {
 TEST_F(LogFrequencyMappingTest, UnsupportedRatesLeaveTheRangeAlone) {
     mapping->setSampleRate(96000.0f);
     const double logRatio = mapping->getRange().getLogRatio();
-    for (const float rate : {0.0f, -44100.0f, 1001.0f, 2e7f, std::numeric_limits<float>::quiet_NaN(),
-                             std::numeric_limits<float>::infinity()}) {
+    for (const float rate :
+         {0.0f, -44100.0f, 1001.0f, 2e7f, std::numeric_limits<float>::quiet_NaN(),
+          std::numeric_limits<float>::infinity()}) {
         mapping->setSampleRate(rate);
         EXPECT_EQ(mapping->getRange().getMax(), 47500.0) << rate;
         EXPECT_EQ(mapping->getRange().getLogRatio(), logRatio) << rate;
@@ -119,11 +108,12 @@ TEST(StepMapping, ToPlainPicksTheNearestStep) {
         double normalized;
         double order;
     };
-    const Case cases[] = {
-        {0.0, 1},   {0.05, 1},  {0.06, 2},  {0.5, 8},   {0.95, 32},   {1.0, 32},
-        {-0.5, 1},  {1.5, 32},  {-kInf, 1}, {kInf, 32}, {3 * kStep, 4}, {9 * kStep, 32},
-        {kNaN, 1},  // a NaN must not become an index
-    };
+    const Case cases[] =
+        {
+            {0.0, 1},       {0.05, 1},       {0.06, 2}, {0.5, 8},   {0.95, 32},
+            {1.0, 32},      {-0.5, 1},       {1.5, 32}, {-kInf, 1}, {kInf, 32},
+            {3 * kStep, 4}, {9 * kStep, 32}, {kNaN, 1},  // a NaN must not become an index
+        };
     const CountedRef<StepMapping> mapping(new StepMapping());
     for (const Case& c : cases) {
         EXPECT_EQ(mapping->toPlain(c.normalized), c.order) << c.normalized;
@@ -145,10 +135,10 @@ TEST(StepMapping, ToNormalizedTakesTheStepAtOrAboveTheValue) {
         double normalized;
     };
     const Case cases[] = {
-        {1, 0.0},         {2, kStep},       {4, 3 * kStep},  {5, 4 * kStep},  // between: higher
-        {1.5, kStep},     {24, 8 * kStep},  {31, 9 * kStep}, {32, 1.0},      {100, 1.0},
-        {0.5, 0.0},       {-5, 0.0},        {kInf, 1.0},     {-kInf, 0.0},
-        {kNaN, 0.0},  // a NaN must not search past the table
+        {1, 0.0},     {2, kStep},      {4, 3 * kStep},  {5, 4 * kStep},  // between: higher
+        {1.5, kStep}, {24, 8 * kStep}, {31, 9 * kStep}, {32, 1.0},      {100, 1.0}, {0.5, 0.0},
+        {-5, 0.0},    {kInf, 1.0},     {-kInf, 0.0},    {kNaN, 0.0},  // a NaN must not search past
+                                                                      // the table
     };
     const CountedRef<StepMapping> mapping(new StepMapping());
     for (const Case& c : cases) {

@@ -1,7 +1,5 @@
 // Parameters: master and derived values, texts, and makeParameter replacing
 // exactly the defaults it is given objects for.
-#include "params/Parameter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "params/IntegerFormatter.h"
 #include "params/LinearMapping.h"
 #include "params/NumberFormatter.h"
+#include "params/Parameter.h"
 
 namespace {
 
@@ -56,8 +55,7 @@ TEST_F(MakeParameterTest, GivenOnlyAMappingKeepsTheDefaultInfoAndFormatter) {
 TEST_F(MakeParameterTest, RetainsEveryGivenObjectAndReleasesItWithTheParameter) {
     auto info = CountedRef<ParamInfo>(new ParamInfo());
     auto formatter = CountedRef<IntegerFormatter>(new IntegerFormatter());
-    auto parameter =
-        makeParameter(cutoff.get(), info.get(), formatter.get(), 4000.0, false);
+    auto parameter = makeParameter(cutoff.get(), info.get(), formatter.get(), 4000.0, false);
     EXPECT_EQ(parameter->getMapping(), cutoff.get());
     EXPECT_EQ(parameter->getInfo(), info.get());
     EXPECT_EQ(parameter->getFormatter(), formatter.get());

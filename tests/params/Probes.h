@@ -5,30 +5,18 @@
 #include "params/RefCounted.h"
 #include "params/StepMapping.h"
 
-// A bare shared object.
-class DeletionProbe : public RefCounted {
+template <class Shared>
+class Probed : public Shared {
 public:
-    explicit DeletionProbe(int& deletionCount) : deletions(deletionCount) {}
+    explicit Probed(int& deletionCount) : deletions(deletionCount) {}
 
 protected:
-    ~DeletionProbe() override { ++deletions; }
+    ~Probed() override { ++deletions; }
 
 private:
     int& deletions;
 };
 
-// The real mappings, counting their deletion.
-template <class Mapping>
-class ProbedMapping : public Mapping {
-public:
-    explicit ProbedMapping(int& deletionCount) : deletions(deletionCount) {}
-
-protected:
-    ~ProbedMapping() override { ++deletions; }
-
-private:
-    int& deletions;
-};
-
-using ProbedLogMapping = ProbedMapping<LogFrequencyMapping>;
-using ProbedStepMapping = ProbedMapping<StepMapping>;
+using DeletionProbe = Probed<RefCounted>;  // a bare shared object
+using ProbedLogMapping = Probed<LogFrequencyMapping>;
+using ProbedStepMapping = Probed<StepMapping>;

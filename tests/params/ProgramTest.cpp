@@ -1,13 +1,12 @@
 // Programs: names of any length cut only when handed out, parameter lookup,
 // and copying through normalized values.
-#include "params/Program.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "params/CountedRef.h"
 #include "params/LogFrequencyMapping.h"
+#include "params/Program.h"
 #include "params/StepMapping.h"
 
 namespace {

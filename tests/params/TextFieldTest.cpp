@@ -1,10 +1,10 @@
 // The bounded copy into fixed fields and the non-throwing text store.
-#include "params/TextField.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "params/TextField.h"
 
 TEST(CopyTextField, CutsToTheFieldLessItsZeroAndPadsWithZeros) {
     struct Case {
