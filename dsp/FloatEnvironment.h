@@ -13,6 +13,6 @@ public:
     ScopedFloatEnvironment& operator=(const ScopedFloatEnvironment&) = delete;
 
 private:
-    unsigned saved;    // the caller's control word (or rounding mode)
-    bool changed;      // restore only what was changed
+    unsigned saved;  // the caller's control word (or rounding mode)
+    bool changed;    // restore only what was changed
 };

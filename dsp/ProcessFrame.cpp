@@ -26,7 +26,8 @@ Sample* hostChannel(float* const* host, int channel, int offset) noexcept {
 
 template <typename Sample, int kChannels>
 void readHost(float* const* host, double* const* scratch, int offset, int frames) noexcept {
-    for (int c = 0; c < kChannels; ++c) widen(hostChannel<Sample>(host, c, offset), scratch[c], frames);
+    for (int c = 0; c < kChannels; ++c)
+        widen(hostChannel<Sample>(host, c, offset), scratch[c], frames);
 }
 
 template <int kChannels>
@@ -46,13 +47,15 @@ void replaceHost(const double* const* scratch, float* const* host, int offset,
 // The sum is formed in double, then rounded to the host's sample type.
 template <typename Sample>
 void accumulate(const double* from, Sample* out, int frames) noexcept {
-    for (int i = 0; i < frames; ++i) out[i] = static_cast<Sample>(static_cast<double>(out[i]) + from[i]);
+    for (int i = 0; i < frames; ++i)
+        out[i] = static_cast<Sample>(static_cast<double>(out[i]) + from[i]);
 }
 
 template <typename Sample, int kChannels>
 void accumulateHost(const double* const* scratch, float* const* host, int offset,
                     int frames) noexcept {
-    for (int c = 0; c < kChannels; ++c) accumulate(scratch[c], hostChannel<Sample>(host, c, offset), frames);
+    for (int c = 0; c < kChannels; ++c)
+        accumulate(scratch[c], hostChannel<Sample>(host, c, offset), frames);
 }
 
 template <int kChannels>
@@ -70,7 +73,8 @@ void ignoreDoubleOutput(const double* const*, double* const*, int, int) noexcept
 constexpr ProcessFrame::HostReader kInputReaders[2][2] = {
     {readHost<float, 1>, readHost<float, 2>}, {readHost<double, 1>, readHost<double, 2>}};
 constexpr ProcessFrame::HostWriter kReplaceWriters[2][2] = {
-    {replaceHost<float, 1>, replaceHost<float, 2>}, {replaceHost<double, 1>, replaceHost<double, 2>}};
+    {replaceHost<float, 1>, replaceHost<float, 2>},
+    {replaceHost<double, 1>, replaceHost<double, 2>}};
 constexpr ProcessFrame::HostWriter kAccumulateWriters[2][2] = {
     {accumulateHost<float, 1>, accumulateHost<float, 2>},
     {accumulateHost<double, 1>, accumulateHost<double, 2>}};
@@ -217,8 +221,8 @@ void ProcessFrame::processMonoToStereo(const double* const* inputs, double* cons
 }
 
 template <typename HostSample, typename Reader, typename Writer>
-void ProcessFrame::processSliced(HostSample** inputs, HostSample** outputs, int frames,
-                                 Reader read, Writer write) noexcept {
+void ProcessFrame::processSliced(HostSample** inputs, HostSample** outputs, int frames, Reader read,
+                                 Writer write) noexcept {
     const ScopedFloatEnvironment environment;
     for (int offset = 0; offset < frames;) {
         const int n = std::min(frames - offset, kSliceFrames);

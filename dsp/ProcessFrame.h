@@ -108,7 +108,7 @@ private:
     bool inputGainEnabled = false;
     bool outputGainEnabled = false;
 
-    double inputGains[kMaxChannels] = {1.0, 1.0};   // never changed: kept for the stage
+    double inputGains[kMaxChannels] = {1.0, 1.0};  // never changed: kept for the stage
     double outputGains[kMaxChannels] = {1.0, 1.0};
     // Written by the audio thread (running maxima), taken by readPeaks.
     std::atomic<double> inputPeaks[kMaxChannels] = {{0.0}, {0.0}};

@@ -35,7 +35,7 @@ private:
     static constexpr unsigned kFresh = 4;  // the middle slot holds a value the reader has not seen
 
     T slots[3]{};
-    unsigned writeIndex = 0;         // writer's side
+    unsigned writeIndex = 0;  // writer's side
     std::atomic<unsigned> middle{1};
-    unsigned readIndex = 2;          // reader's side
+    unsigned readIndex = 2;  // reader's side
 };

@@ -1,7 +1,5 @@
 // The cascade kernel on plain arrays: the recurrence, in-place use, slicing,
 // and the end-of-slice flush with its repair of non-finite state.
-#include "dsp/CascadeKernel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "dsp/CascadeKernel.h"
 #include "dsp/SectionDesigner.h"
 
 namespace {
@@ -76,14 +75,16 @@ TEST(CascadeKernel, InPlaceAndSlicedRunsGiveTheSameBits) {
         std::vector<double> inPlace = in;
         int offset = 0;
         for (int length : {0, 1, 2, 3, 16, 31, 64, 511}) {
-            runCascade(sliced.data(), count, inPlace.data() + offset, inPlace.data() + offset, length);
+            runCascade(sliced.data(), count, inPlace.data() + offset, inPlace.data() + offset,
+                       length);
             offset += length;
         }
         const int rest = static_cast<int>(in.size()) - offset;
         runCascade(sliced.data(), count, inPlace.data() + offset, inPlace.data() + offset, rest);
 
         EXPECT_TRUE(sameBits(expected, inPlace)) << "order " << order;
-        EXPECT_EQ(std::memcmp(whole.data(), sliced.data(), whole.size() * sizeof(FilterSection)), 0);
+        EXPECT_EQ(std::memcmp(whole.data(), sliced.data(), whole.size() * sizeof(FilterSection)),
+                  0);
     }
 }
 
@@ -92,8 +93,15 @@ TEST(CascadeKernel, FlushDenormalThreshold) {
         double in;
         double out;
     };
-    const Case cases[] = {{1e-25, 1e-25},  {-1e-25, -1e-25}, {9.9e-26, 0.0}, {-9.9e-26, 0.0},
-                          {1e-300, 0.0},   {0.5, 0.5},       {-0.0, 0.0},    {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()}};
+    const Case cases[] = {
+        {1e-25, 1e-25},
+        {-1e-25, -1e-25},
+        {9.9e-26, 0.0},
+        {-9.9e-26, 0.0},
+        {1e-300, 0.0},
+        {0.5, 0.5},
+        {-0.0, 0.0},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()}};
     for (const Case& c : cases) EXPECT_EQ(flushDenormal(c.in), c.out) << c.in;
     EXPECT_TRUE(std::isnan(flushDenormal(std::nan(""))));
 }

@@ -1,8 +1,6 @@
 // The high-pass engine: its designs and impulse responses, redesign without
 // touching state, the reset, the flush and NaN recovery, and the guards on
 // values the engine cannot design from.
-#include "dsp/CutFilterEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -11,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "dsp/CutFilterEngine.h"
 #include "tests/dsp/CascadeResponse.h"
 
 namespace {
@@ -131,7 +130,7 @@ struct OrderCase {
 // Half up: 3.4 is order 3, 3.5 order 4. Orders the cascades cannot hold and
 // values below 1 are clamped into 1..64; a NaN leaves the order alone.
 TEST_F(Engine, OrderIsRoundedHalfUpAndClamped) {
-    const OrderCase cases[] = {{3.4, 3},  {3.5, 4},  {32.0, 32}, {1.0, 1},  {0.2, 1},
+    const OrderCase cases[] = {{3.4, 3},  {3.5, 4},   {32.0, 32},  {1.0, 1},    {0.2, 1},
                                {-3.0, 1}, {64.0, 64}, {100.0, 64}, {1e300, 64}, {-kInf, 1}};
     for (const OrderCase& c : cases) {
         engine.setParam(CutFilterEngine::kOrder, c.value);
@@ -186,8 +185,8 @@ TEST_F(Engine, StereoChannelsRunThroughTheirOwnCascades) {
         double* monoIns[1] = {const_cast<double*>(in.data())};
         double* monoOuts[1] = {out.data()};
         single.processReplaceDouble(monoIns, monoOuts, 3000);
-        EXPECT_TRUE(sameBits(out.data(), (cutoff == 1000.0 ? out0 : out1).data(),
-                             3000 * sizeof(double)))
+        EXPECT_TRUE(
+            sameBits(out.data(), (cutoff == 1000.0 ? out0 : out1).data(), 3000 * sizeof(double)))
             << cutoff;
     }
 }
@@ -252,7 +251,8 @@ TEST_F(Engine, NonFiniteInputRecoversAtTheNextSlice) {
         float* outs[2] = {out0.data(), out1.data()};
         poisoned.processReplace(ins, outs, 1024 + 512);
 
-        std::vector<float> tail0(in0.begin() + 1024, in0.end()), tail1(in1.begin() + 1024, in1.end());
+        std::vector<float> tail0(in0.begin() + 1024, in0.end()),
+            tail1(in1.begin() + 1024, in1.end());
         std::vector<float> fresh0(512), fresh1(512);
         float* freshIns[2] = {tail0.data(), tail1.data()};
         float* freshOuts[2] = {fresh0.data(), fresh1.data()};

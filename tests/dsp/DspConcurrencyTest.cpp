@@ -91,7 +91,8 @@ TEST(DspConcurrency, ProcessingWhileRedesigningStaysFinite) {
     int notFinite = 0;
     // Enough blocks, and enough redesigns among them (bounded either way).
     for (int block = 0; block < 20000 && (block < 1500 || redesigns.load() < 3000); ++block) {
-        if (block % 8 == 0) std::this_thread::yield();  // let the control thread in on a busy machine
+        if (block % 8 == 0)
+            std::this_thread::yield();  // let the control thread in on a busy machine
         for (int i = 0; i < frames; ++i) {
             seed = seed * 1664525u + 1013904223u;
             d0[i] = static_cast<double>(seed >> 8) / (1u << 24) - 0.5;
@@ -105,7 +106,8 @@ TEST(DspConcurrency, ProcessingWhileRedesigningStaysFinite) {
             engine.processReplaceDouble(ds, ds, frames);
         }
         for (int i = 0; i < frames; ++i) {
-            for (double y : {static_cast<double>(f0[i]), static_cast<double>(f1[i]), d0[i], d1[i]}) {
+            for (double y :
+                 {static_cast<double>(f0[i]), static_cast<double>(f1[i]), d0[i], d1[i]}) {
                 notFinite += !std::isfinite(y);
                 largest = std::max(largest, std::fabs(y));
             }

@@ -1,12 +1,11 @@
 // The processing frame with a known core: channel configurations, slicing,
 // sample formats, accumulate and replace, the peak stages and readPeaks.
-#include "dsp/ProcessFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "dsp/ProcessFrame.h"
 #include "shell/UException.h"
 
 namespace {
@@ -91,7 +90,7 @@ struct SliceCase {
 // Every sliced entry cuts a block into slices of at most 1024 frames; the direct
 // 64-bit entry hands the core the whole block.
 TEST(ProcessFrame, BlocksAreCutIntoSlicesOfAtMost1024Frames) {
-    const SliceCase cases[] = {{0, {}},       {-5, {}},           {1, {1}},
+    const SliceCase cases[] = {{0, {}},        {-5, {}},          {1, {1}},
                                {1024, {1024}}, {1025, {1024, 1}}, {2500, {1024, 1024, 452}}};
     for (const SliceCase& c : cases) {
         ScalingCore frame;

@@ -1,7 +1,5 @@
 // The section designer: known coefficients, the response of every order of the
 // slope table, what it writes and what it leaves alone, the sample rate rules.
-#include "dsp/SectionDesigner.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "dsp/SectionDesigner.h"
 #include "tests/dsp/CascadeResponse.h"
 
 namespace {
@@ -106,12 +105,12 @@ TEST_P(SectionDesignerResponse, HalfPowerAtCutoffUnitGainAtHalfRate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RatesAndCutoffs, SectionDesignerResponse,
-                         testing::Values(ResponseCase{44100.0f, 20.0}, ResponseCase{44100.0f, 1000.0},
-                                         ResponseCase{44100.0f, 22000.0},
-                                         ResponseCase{48000.0f, 20.0}, ResponseCase{48000.0f, 23500.0},
-                                         ResponseCase{96000.0f, 5000.0},
-                                         ResponseCase{96000.0f, 47500.0}));
+INSTANTIATE_TEST_SUITE_P(
+    RatesAndCutoffs, SectionDesignerResponse,
+    testing::Values(ResponseCase{44100.0f, 20.0}, ResponseCase{44100.0f, 1000.0},
+                    ResponseCase{44100.0f, 22000.0}, ResponseCase{48000.0f, 20.0},
+                    ResponseCase{48000.0f, 23500.0}, ResponseCase{96000.0f, 5000.0},
+                    ResponseCase{96000.0f, 47500.0}));
 
 TEST(SectionDesigner, WritesOnlyTheCoefficientsOfTheSectionsInUse) {
     SectionDesigner designer;
