@@ -24,32 +24,25 @@ struct StereoBlock {
     Sample* outs[2] = {out0.data(), out1.data()};
 };
 
-void setUpEngine(CutFilterEngine& engine, benchmark::State& state) {
-    engine.setup(2, 2);
-    engine.setParam(CutFilterEngine::kOrder, static_cast<double>(state.range(0)));
-    engine.setParam(CutFilterEngine::kRightCutoff, 2000.0);
+void replace(CutFilterEngine& engine, StereoBlock<float>& block, int frames) {
+    engine.processReplace(block.ins, block.outs, frames);
+}
+
+void replace(CutFilterEngine& engine, StereoBlock<double>& block, int frames) {
+    engine.processReplaceDouble(block.ins, block.outs, frames);
 }
 
 // Args: filter order, block length in frames. Items are stereo frames.
-void processReplace32(benchmark::State& state) {
+template <typename Sample>
+void processReplace(benchmark::State& state) {
     CutFilterEngine engine;
-    setUpEngine(engine, state);
+    engine.setup(2, 2);
+    engine.setParam(CutFilterEngine::kOrder, static_cast<double>(state.range(0)));
+    engine.setParam(CutFilterEngine::kRightCutoff, 2000.0);
     const int frames = static_cast<int>(state.range(1));
-    StereoBlock<float> block(frames);
+    StereoBlock<Sample> block(frames);
     for (auto _ : state) {
-        engine.processReplace(block.ins, block.outs, frames);
-        benchmark::DoNotOptimize(block.out1.data());
-    }
-    state.SetItemsProcessed(state.iterations() * frames);
-}
-
-void processReplaceDouble(benchmark::State& state) {
-    CutFilterEngine engine;
-    setUpEngine(engine, state);
-    const int frames = static_cast<int>(state.range(1));
-    StereoBlock<double> block(frames);
-    for (auto _ : state) {
-        engine.processReplaceDouble(block.ins, block.outs, frames);
+        replace(engine, block, frames);
         benchmark::DoNotOptimize(block.out1.data());
     }
     state.SetItemsProcessed(state.iterations() * frames);
@@ -64,10 +57,11 @@ void redesignOrder32(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(processReplace32)
+// processReplace with 32-bit host buffers, and the direct 64-bit entry.
+BENCHMARK_TEMPLATE(processReplace, float)
     ->ArgsProduct({{1, 4, 8, 32}, {64, 512, 4096}})
     ->ArgNames({"order", "frames"});
-BENCHMARK(processReplaceDouble)
+BENCHMARK_TEMPLATE(processReplace, double)
     ->ArgsProduct({{1, 4, 8, 32}, {64, 512, 4096}})
     ->ArgNames({"order", "frames"});
 BENCHMARK(redesignOrder32);

@@ -150,24 +150,30 @@ void ProcessFrame::chooseStages() noexcept {
     choosePeakStages();
 }
 
+// An optional stage for a channel count; none while switched off or before configure.
+ProcessFrame::BufferStage ProcessFrame::pickStage(bool enabled, int channels,
+                                                  BufferStage oneChannel,
+                                                  BufferStage twoChannels) noexcept {
+    if (!enabled || channels < 1) return &ProcessFrame::noStage;
+    return channels == 1 ? oneChannel : twoChannels;
+}
+
 void ProcessFrame::chooseGainStages() noexcept {
-    const bool mono[2] = {numInputs.load() == 1, numOutputs.load() == 1};
-    inputGainStage = !inputGainEnabled ? &ProcessFrame::noStage
-                     : mono[0]         ? &ProcessFrame::gainStage<1, false>
-                                       : &ProcessFrame::gainStage<2, false>;
-    outputGainStage = !outputGainEnabled ? &ProcessFrame::noStage
-                      : mono[1]          ? &ProcessFrame::gainStage<1, true>
-                                         : &ProcessFrame::gainStage<2, true>;
+    inputGainStage =
+        pickStage(inputGainEnabled, numInputs.load(), &ProcessFrame::gainStage<1, false>,
+                  &ProcessFrame::gainStage<2, false>);
+    outputGainStage =
+        pickStage(outputGainEnabled, numOutputs.load(), &ProcessFrame::gainStage<1, true>,
+                  &ProcessFrame::gainStage<2, true>);
 }
 
 void ProcessFrame::choosePeakStages() noexcept {
-    const bool mono[2] = {numInputs.load() == 1, numOutputs.load() == 1};
-    inputPeakStage = !inputPeakEnabled ? &ProcessFrame::noStage
-                     : mono[0]         ? &ProcessFrame::peakStage<1, false>
-                                       : &ProcessFrame::peakStage<2, false>;
-    outputPeakStage = !outputPeakEnabled ? &ProcessFrame::noStage
-                      : mono[1]          ? &ProcessFrame::peakStage<1, true>
-                                         : &ProcessFrame::peakStage<2, true>;
+    inputPeakStage =
+        pickStage(inputPeakEnabled, numInputs.load(), &ProcessFrame::peakStage<1, false>,
+                  &ProcessFrame::peakStage<2, false>);
+    outputPeakStage =
+        pickStage(outputPeakEnabled, numOutputs.load(), &ProcessFrame::peakStage<1, true>,
+                  &ProcessFrame::peakStage<2, true>);
 }
 
 void ProcessFrame::setInputGainEnabled(bool enabled) noexcept {

@@ -85,6 +85,8 @@ private:
 
     static void checkCounts(int inputs, int outputs);
     void chooseStages() noexcept;
+    static BufferStage pickStage(bool enabled, int channels, BufferStage oneChannel,
+                                 BufferStage twoChannels) noexcept;
     void chooseGainStages() noexcept;
     void choosePeakStages() noexcept;
 

@@ -9,17 +9,9 @@
 
 #include "dsp/CascadeKernel.h"
 #include "dsp/SectionDesigner.h"
+#include "tests/dsp/TestSignal.h"
 
 namespace {
-
-std::vector<double> noise(int frames, unsigned seed) {
-    std::vector<double> samples(frames);
-    for (double& x : samples) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
-    }
-    return samples;
-}
 
 std::vector<FilterSection> designed(int order) {
     std::vector<FilterSection> sections(32);

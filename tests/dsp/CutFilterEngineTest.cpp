@@ -11,21 +11,13 @@
 
 #include "dsp/CutFilterEngine.h"
 #include "tests/dsp/CascadeResponse.h"
+#include "tests/dsp/TestSignal.h"
 
 namespace {
 
 constexpr int kSections = CutFilterEngine::kMaxSections;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-std::vector<double> noise(int frames, unsigned seed) {
-    std::vector<double> samples(frames);
-    for (double& x : samples) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<double>(seed >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
-    }
-    return samples;
-}
 
 std::vector<FilterSection> copyOf(const FilterSection* cascade) {
     return std::vector<FilterSection>(cascade, cascade + kSections);
