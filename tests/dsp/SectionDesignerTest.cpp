@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "dsp/SectionDesigner.h"
@@ -110,7 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ResponseCase{44100.0f, 20.0}, ResponseCase{44100.0f, 1000.0},
                     ResponseCase{44100.0f, 22000.0}, ResponseCase{48000.0f, 20.0},
                     ResponseCase{48000.0f, 23500.0}, ResponseCase{96000.0f, 5000.0},
-                    ResponseCase{96000.0f, 47500.0}));
+                    ResponseCase{96000.0f, 47500.0}),
+    [](const testing::TestParamInfo<ResponseCase>& testCase) {
+        return "rate" + std::to_string(static_cast<int>(testCase.param.rate)) + "Cutoff" +
+               std::to_string(static_cast<int>(testCase.param.cutoff));
+    });
 
 TEST(SectionDesigner, WritesOnlyTheCoefficientsOfTheSectionsInUse) {
     SectionDesigner designer;
