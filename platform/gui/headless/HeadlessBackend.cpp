@@ -25,13 +25,15 @@ void HeadlessWindow::show(const PixelBuffer& pixels, const CRect& area) {
 bool HeadlessWindow::pumpEvents() {
     ++pumps;
     headless().advance();
-    if (script.empty()) {
+    const bool more = !script.empty();
+    if (more) {
+        current = script.front();
+        script.pop_front();
+    } else {
         current.buttons = 0;
-        return false;
     }
-    current = script.front();
-    script.pop_front();
-    return true;
+    if (pumpObserver) pumpObserver(*this);
+    return more;
 }
 
 void HeadlessWindow::press(const std::vector<MouseState>& states) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/gui/backend.h"
@@ -35,6 +36,11 @@ public:
     void setMouse(const MouseState& state) { current = state; }
     void exposeAll();
     void tick() { events.idleTick(); }
+    // Called at every pump after the scripted state moved on, for looking at
+    // the window while a tracking loop runs.
+    void setPumpObserver(std::function<void(HeadlessWindow&)> observer) {
+        pumpObserver = std::move(observer);
+    }
 
     // What the window shows now.
     const PixelBuffer& shown() const { return screen; }
@@ -47,6 +53,7 @@ private:
     PixelBuffer screen;
     MouseState current;
     std::deque<MouseState> script;
+    std::function<void(HeadlessWindow&)> pumpObserver;
     int pumps = 0;
     int shows = 0;
     CRect lastArea;
