@@ -239,16 +239,16 @@ Image drawLowerHandleFrames(const Image& tracks) {
         layer.paintShadow(lower, kShadowDx, kShadowDy, kShadowBlur, kShadowOpacity);
         handleBody(layer.cr(), lowerBodyTop(), kRightAccentLight, kRightAccent,
                    kRightAccentDark);
-        // The upper handle's shadow falls on the lower handle.
+        // The upper handle's shadow falls on the lower handle. Its body is
+        // drawn in track rows on a wider canvas whose column kSide is the
+        // lower handle's left edge.
+        constexpr int kSide = 2 * kHandleW;
         Canvas shifted(kHandleW, kFrameH);
-        if (std::abs(d) < kHandleW + 4) {
-            Canvas shape(kHandleW, kFrameH);
-            cairo_save(shape.cr());
-            cairo_translate(shape.cr(), d, 0);
-            bodyShape(shape.cr(), upperBodyTop() - kLowerTop);
-            cairo_restore(shape.cr());
-            shifted.paintShadow(shape, kShadowDx, kShadowDy, kShadowBlur, kShadowOpacity);
-        }
+        Canvas moved(kHandleW + 2 * kSide, kTrackH);
+        cairo_translate(moved.cr(), kSide + d, 0);
+        bodyShape(moved.cr(), upperBodyTop());
+        shifted.paintShadow(moved, kShadowDx - kSide, kShadowDy - kLowerTop, kShadowBlur,
+                            kShadowOpacity);
         const Image lit = layer.over(underlay);
         const Image shaded = shifted.over(lit);
         for (int y = 0; y < kFrameH; ++y) {

@@ -86,45 +86,45 @@ Image Canvas::keyed(const Image& underlay, int minAlpha) const {
 }
 
 void Canvas::paintShadow(const Canvas& shape, double dx, double dy, int radius, double opacity) {
-    // Three box blurs approximate a gaussian.
-    std::vector<double> a(static_cast<std::size_t>(w) * h, 0.0), tmp(a.size());
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int sx = static_cast<int>(std::lround(x - dx)), sy = static_cast<int>(std::lround(y - dy));
-            if (sx >= 0 && sy >= 0 && sx < shape.w && sy < shape.h) {
-                a[static_cast<std::size_t>(y) * w + x] = shape.alphaAt(sx, sy) / 255.0;
-            }
-        }
-    }
+    // Blurred in the shape's own space with a margin, so coverage beyond
+    // this canvas still casts its shadow in; three box blurs approximate a
+    // gaussian.
+    const int margin = 3 * radius + 1;
+    const int bw = shape.w + 2 * margin, bh = shape.h + 2 * margin;
+    std::vector<double> a(static_cast<std::size_t>(bw) * bh, 0.0), tmp(a.size());
     auto at = [&](std::vector<double>& v, int x, int y) -> double& {
-        return v[static_cast<std::size_t>(y) * w + x];
+        return v[static_cast<std::size_t>(y) * bw + x];
     };
+    for (int y = 0; y < shape.h; ++y) {
+        for (int x = 0; x < shape.w; ++x) at(a, x + margin, y + margin) = shape.alphaAt(x, y) / 255.0;
+    }
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                double s = 0;
+        for (int y = 0; y < bh; ++y) {
+            for (int x = 0; x < bw; ++x) {
+                double sum = 0;
                 for (int k = -radius; k <= radius; ++k) {
-                    const int xx = x + k;
-                    if (xx >= 0 && xx < w) s += at(a, xx, y);
+                    if (x + k >= 0 && x + k < bw) sum += at(a, x + k, y);
                 }
-                at(tmp, x, y) = s / (2 * radius + 1);
+                at(tmp, x, y) = sum / (2 * radius + 1);
             }
         }
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                double s = 0;
+        for (int y = 0; y < bh; ++y) {
+            for (int x = 0; x < bw; ++x) {
+                double sum = 0;
                 for (int k = -radius; k <= radius; ++k) {
-                    const int yy = y + k;
-                    if (yy >= 0 && yy < h) s += at(tmp, x, yy);
+                    if (y + k >= 0 && y + k < bh) sum += at(tmp, x, y + k);
                 }
-                at(a, x, y) = s / (2 * radius + 1);
+                at(a, x, y) = sum / (2 * radius + 1);
             }
         }
     }
     cairo_save(context);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const double alpha = at(a, x, y) * opacity;
+            const int sx = static_cast<int>(std::lround(x - dx)) + margin;
+            const int sy = static_cast<int>(std::lround(y - dy)) + margin;
+            if (sx < 0 || sy < 0 || sx >= bw || sy >= bh) continue;
+            const double alpha = at(a, sx, sy) * opacity;
             if (alpha <= 0) continue;
             cairo_set_source_rgba(context, 0, 0, 0, alpha);
             cairo_rectangle(context, x, y, 1, 1);

@@ -36,10 +36,15 @@ bool HeadlessWindow::pumpEvents() {
     return more;
 }
 
-void HeadlessWindow::press(const std::vector<MouseState>& states) {
+void HeadlessWindow::play(const std::vector<MouseState>& states) {
     if (states.empty()) return;
     script.assign(states.begin() + 1, states.end());
     current = states.front();
+}
+
+void HeadlessWindow::press(const std::vector<MouseState>& states) {
+    if (states.empty()) return;
+    play(states);
     events.mouseDown(current.where, current.buttons);
     script.clear();
     current.buttons = 0;

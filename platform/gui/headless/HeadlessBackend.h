@@ -32,6 +32,8 @@ public:
     // A press with the first state and the states that follow it, one per
     // pump; returns when the kit's handling of the press has returned.
     void press(const std::vector<MouseState>& script);
+    // The first state now and the others one per pump, without a press event.
+    void play(const std::vector<MouseState>& script);
     void wheel(const CPoint& where, float distance);
     void setMouse(const MouseState& state) { current = state; }
     void exposeAll();
