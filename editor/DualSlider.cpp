@@ -42,8 +42,13 @@ DualSlider::~DualSlider() {
 }
 
 int DualSlider::positionOf(float v) const {
+    // A value made from pixel x (x times the float 1/travel, a little below
+    // x / travel) must come back as x, or a handle would creep one pixel left
+    // at every click and never reach the right end; a thousandth of a pixel
+    // of tolerance covers the float error and changes nothing else.
+    constexpr float kTolerance = 1.0f / 1024;
     const float limited = v >= 0.0f ? std::min(v, 1.0f) : 0.0f;  // NaN gives 0
-    return static_cast<int>(static_cast<float>(travel) * limited);
+    return static_cast<int>(static_cast<float>(travel) * limited + kTolerance);
 }
 
 int DualSlider::shadowFrame(int x1, int x2) const {

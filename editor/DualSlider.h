@@ -35,7 +35,8 @@ public:
     int getFrameHeight() const { return frameHeight; }
     int getLowerRowTop() const { return lowerRowTop; }
     int getTravel() const { return travel; }
-    // Left edge of a handle at value v, relative to the control.
+    // Left edge of a handle at value v, relative to the control: the
+    // truncated travel times v (v limited to 0 .. 1).
     int positionOf(float v) const;
     // The lower handle's frame for handles at x1 (upper) and x2 (lower).
     int shadowFrame(int x1, int x2) const;

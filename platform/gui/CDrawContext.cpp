@@ -56,7 +56,10 @@ void CDrawContext::drawString(const char* text, const CRect& r, CHoriTxtAlign al
 void CDrawContext::drawPixels(const PixelBuffer& source, const CRect& dest, const CPoint& offset,
                               bool transparent) {
     target.copyFrom(source, dest, offset, clip, transparent);
-    touched(dest);
+    // Only what the source can fill was touched.
+    CRect filled = source.bounds();
+    filled.offset(dest.left - offset.h, dest.top - offset.v);
+    touched(dest.intersected(filled));
 }
 
 void CDrawContext::getMouseLocation(CPoint& where) const {
