@@ -7,17 +7,15 @@
 
 #include "editor/ClipIndicator.h"
 #include "editor/DualSlider.h"
+#include "editor/ReadoutText.h"
 #include "editor/SlopeSelector.h"
 #include "editor/pictures/PngFile.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/CParamDisplay.h"
+#include "params/LogFrequencyMapping.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 
 namespace {
-
-void showText(float, char* text, void* userData) {
-    std::snprintf(text, 256, "%s", static_cast<std::string*>(userData)->c_str());
-}
 
 struct Panel {
     CFrame frame{CRect(0, 0, 316, 146), nullptr, nullptr};
@@ -27,7 +25,8 @@ struct Panel {
     CParamDisplay* right = nullptr;
     ClipIndicator* clip = nullptr;
     CParamDisplay* version = nullptr;
-    std::string leftText, rightText, versionText = "1.1.0";
+    LogFrequencyMapping* mapping = new LogFrequencyMapping();
+    std::string versionText = "1.1.0";
 
     Panel() {
         auto* background = new CBitmap(128);
@@ -41,26 +40,29 @@ struct Panel {
         slider = new DualSlider(CRect(33, 55, 222, 110), nullptr, 2, bitmap(133), bitmap(135),
                                 bitmap(134), 49);
         frame.addView(slider);
-        left = readout(CRect(252, 60, 303, 73), bitmap(132), &leftText, kNormalFontSmaller,
-                       kBlackCColor);
-        right = readout(CRect(252, 89, 303, 102), bitmap(131), &rightText, kNormalFontSmaller,
-                        kBlackCColor);
+        left = readout(CRect(252, 60, 303, 73), bitmap(132), formatCutoff, mapping,
+                       kNormalFontSmaller, kBlackCColor);
+        right = readout(CRect(252, 89, 303, 102), bitmap(131), formatCutoff, mapping,
+                        kNormalFontSmaller, kBlackCColor);
         clip = new ClipIndicator(CRect(265, 16, 285, 23), nullptr, 4, {136, 137},
                                  {"Reset", "-", "Hold 1 sec", "Hold 6 sec", "Hold infinite"});
         clip->setHoldMode(3);
         frame.addView(clip);
-        version = readout(CRect(237, 123, 313, 139), bitmap(138), &versionText,
+        version = readout(CRect(237, 123, 313, 139), bitmap(138), showVersionText, &versionText,
                           kNormalFontVerySmall, kGreyCColor);
         for (CBitmap* b : bitmaps) b->forget();
     }
+    ~Panel() { mapping->release(); }
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
 
-    CParamDisplay* readout(const CRect& r, CBitmap* background, std::string* text, CFont font,
-                           const CColor& color) {
+    CParamDisplay* readout(const CRect& r, CBitmap* background, CParamDisplay::StringConvert text,
+                           void* userData, CFont font, const CColor& color) {
         auto* display = new CParamDisplay(r, background);
         display->setFont(font);
         display->setFontColor(color);
         display->setHoriAlign(kCenterText);
-        display->setStringConvert(showText, text);
+        display->setStringConvert(text, userData);
         frame.addView(display);
         return display;
     }
@@ -91,9 +93,11 @@ int main(int argc, char** argv) {
     bool ok = true;
 
     panel.selector->setValue(4.0f / 9.0f);
-    panel.slider->setValues(0.42f, 0.56f);
-    panel.leftText = "663.3 Hz";
-    panel.rightText = "1.21 kHz";
+    const float left = static_cast<float>(panel.mapping->toNormalized(250.0));
+    const float right = static_cast<float>(panel.mapping->toNormalized(1200.0));
+    panel.slider->setValues(left, right);
+    panel.left->setValue(left);
+    panel.right->setValue(right);
     panel.clip->setValue(1.0f);
     ok &= save(panel, out + "panel.png", all);
     ok &= save(panel, out + "panel-x3.png", all, 3);
@@ -116,10 +120,9 @@ int main(int argc, char** argv) {
         ok &= save(panel, out + (v > 0 ? "clip-on.png" : "clip-off.png"),
                    CRect(255, 10, 295, 38), 3);
     }
-    const char* const texts[] = {"20.0 Hz", "999.8 Hz", "22.00 kHz"};
-    for (const char* text : texts) {
-        panel.leftText = text;
-        ok &= save(panel, out + "readout-" + std::string(text).substr(0, std::string(text).find(' ')) + ".png",
+    for (double hz : {20.0, 999.8, 22000.0}) {
+        panel.left->setValue(static_cast<float>(panel.mapping->toNormalized(hz)));
+        ok &= save(panel, out + "readout-" + std::to_string(static_cast<int>(hz)) + "hz.png",
                    CRect(238, 56, 308, 106), 3);
     }
 
