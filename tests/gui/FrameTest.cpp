@@ -59,12 +59,15 @@ struct IdleProbe : CFrameEditor {
     }
 };
 
-class FrameTest : public HeadlessFrameTest {};
+// The counts outlive the frame, which the fixture deletes after the test.
+class FrameTest : public HeadlessFrameTest {
+protected:
+    Counts a, b;
+};
 
 TEST_F(FrameTest, FirstIdleShowsBackgroundAndViews) {
     const BitmapRef panel(128);
     frame->setBackground(panel.get());
-    Counts a;
     attach(new ProbeView(CRect(10, 10, 20, 20), a, 0x123456));
     frame->idle();
     PixelBuffer expected = panel.pixels();
@@ -76,7 +79,6 @@ TEST_F(FrameTest, FirstIdleShowsBackgroundAndViews) {
 }
 
 TEST_F(FrameTest, IdleRedrawsOnlyWhenAViewIsDirtyAndUpdatesEveryView) {
-    Counts a, b;
     ProbeView* first = attach(new ProbeView(CRect(0, 0, 5, 5), a, 1));
     attach(new ProbeView(CRect(5, 0, 10, 5), b, 2));
     frame->idle();
@@ -95,7 +97,8 @@ TEST_F(FrameTest, IdleRedrawsOnlyWhenAViewIsDirtyAndUpdatesEveryView) {
 }
 
 TEST_F(FrameTest, OwnsAttachedViewsAndGivesBackRemovedOnes) {
-    Counts kept, owned;
+    Counts& kept = a;
+    Counts& owned = b;
     ProbeView* keep = attach(new ProbeView(CRect(0, 0, 5, 5), kept, 1));
     attach(new ProbeView(CRect(5, 0, 10, 5), owned, 2));
     EXPECT_TRUE(frame->removeView(keep, false));
@@ -109,7 +112,8 @@ TEST_F(FrameTest, OwnsAttachedViewsAndGivesBackRemovedOnes) {
 }
 
 TEST_F(FrameTest, PressesAndWheelGoToTheTopmostViewUnderThePointer) {
-    Counts below, above;
+    Counts& below = a;
+    Counts& above = b;
     attach(new ProbeView(CRect(0, 0, 50, 50), below, 1));
     attach(new ProbeView(CRect(20, 20, 30, 30), above, 2));
     window->press({{CPoint(25, 25), kRButton | kShift}});
