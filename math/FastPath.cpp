@@ -33,11 +33,11 @@ Approximation relative(DoubleDouble v, double relativeError, double absoluteErro
     return {v.hi, v.lo, relativeError * absolute(v.hi) + absoluteError, 0};
 }
 
-// x − k π/128 for |x| <= 2^19, so |k| < 2^25 and |y| <= π/256 (1 + 2^-27).
+// x − k π/128 for |x| <= 2^19, so |k| < 2^25 and |y| <= π/256 (1 + 2^-26).
 // x − k P0 is exact: for k ≠ 0 both are multiples of 2^-59 and their difference is below
 // 2^-6; k P1 and k P2 are exact products, their subtractions error-free. Only the last
 // additions round: |y − (y.hi + y.lo)| <= 2^-104 |y| + 2^-168.5 |k| (the second term from
-// |k P2| < 2^-40 |k|, |k P3| < 2^-120 |k| and the 2^-174 |k| left of π/128).
+// |k P2| < 2^-65 |k|, |k P3| < 2^-120 |k| and the 2^-174 |k| left of π/128).
 struct TrigReduction {
     double k;
     DoubleDouble y;

@@ -2,8 +2,6 @@
 // on random and hard arguments of its domain, against GNU MPFR.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "math/AccuratePath.h"
 #include "tests/math/FunctionParam.h"
 #include "tests/math/HardArguments.h"
@@ -32,19 +30,8 @@ class AccuratePath : public testing::TestWithParam<MathFunction> {};
 
 TEST_P(AccuratePath, MatchesMpfrOnRandomAndHardArguments) {
     const MathFunction f = GetParam();
-    std::vector<double> arguments;
-    std::mt19937_64 generator(0xacc0u + static_cast<unsigned>(f));
-    while (arguments.size() < 20000) {
-        const double x = randomArgument(f, generator);
-        if (inAccurateDomain(f, x)) {
-            arguments.push_back(x);
-        }
-    }
-    for (const MathCase& c : hardArguments()) {
-        if (c.function == f && inAccurateDomain(f, c.x)) {
-            arguments.push_back(c.x);
-        }
-    }
+    const std::vector<double> arguments =
+        argumentsInDomain(f, inAccurateDomain, 20000, 0xacc0u + static_cast<unsigned>(f));
     for (const double x : arguments) {
         const Rounded r = accurateResult(f, x);
         const double expected = mpfrRounded(f, x);

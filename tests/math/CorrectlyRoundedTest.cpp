@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "math/PathCounters.h"
@@ -20,12 +19,7 @@ using crmath::detail::Function;
 
 Function counterOf(MathFunction f) { return static_cast<Function>(static_cast<int>(f)); }
 
-// A million by default; TOVERA_MATH_RANDOM_COUNT may lower it (e.g. for slow sanitizer runs).
-long randomCount() {
-    const char* text = std::getenv("TOVERA_MATH_RANDOM_COUNT");
-    const long count = text != nullptr ? std::atol(text) : 0;
-    return count > 0 ? count : 1000000;
-}
+constexpr long kRandomCount = 1000000;
 
 class RandomArguments : public testing::TestWithParam<MathFunction> {};
 
@@ -33,7 +27,7 @@ class RandomArguments : public testing::TestWithParam<MathFunction> {};
 // rounding test failed) and outside it (e.g. sin beyond 2^19, exp with subnormal results).
 TEST_P(RandomArguments, MatchMpfr) {
     const MathFunction f = GetParam();
-    const long count = randomCount();
+    const long count = kRandomCount;
     const crmath::detail::PathCounts before = crmath::detail::pathCounts(counterOf(f));
     std::mt19937_64 generator(0x5eed0000u + static_cast<unsigned>(f));
     long mismatches = 0;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <random>
 
 #include "math/FastPath.h"
 #include "tests/math/FunctionParam.h"
@@ -34,19 +33,8 @@ class FastPathBound : public testing::TestWithParam<MathFunction> {};
 
 TEST_P(FastPathBound, HoldsOnRandomAndHardArguments) {
     const MathFunction f = GetParam();
-    std::vector<double> arguments;
-    std::mt19937_64 generator(0xb0d0u + static_cast<unsigned>(f));
-    while (arguments.size() < 100000) {
-        const double x = randomArgument(f, generator);
-        if (inFastDomain(f, x)) {
-            arguments.push_back(x);
-        }
-    }
-    for (const MathCase& c : hardArguments()) {
-        if (c.function == f && inFastDomain(f, c.x)) {
-            arguments.push_back(c.x);
-        }
-    }
+    const std::vector<double> arguments =
+        argumentsInDomain(f, inFastDomain, 100000, 0xb0d0u + static_cast<unsigned>(f));
     double worstRatio = 0.0;
     double worstRelative = 0.0;
     for (const double x : arguments) {

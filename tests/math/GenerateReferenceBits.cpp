@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "tests/math/HardArguments.h"
 #include "tests/math/MpfrReference.h"
@@ -17,18 +18,10 @@ std::uint64_t bitsOf(double x) {
     return bits;
 }
 
-const char* enumeratorName(MathFunction f) {
-    switch (f) {
-        case MathFunction::kSin:
-            return "kSin";
-        case MathFunction::kCos:
-            return "kCos";
-        case MathFunction::kExp:
-            return "kExp";
-        case MathFunction::kLog:
-            return "kLog";
-    }
-    return "?";
+std::string enumeratorName(MathFunction f) {  // kSin for "sin"
+    std::string name = functionName(f);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return "k" + name;
 }
 
 }  // namespace
@@ -40,8 +33,8 @@ int main() {
         "// clang-format off\n");
     for (const MathCase& c : referenceArguments()) {
         std::printf("{MathFunction::%s, 0x%016" PRIx64 "u, 0x%016" PRIx64 "u},  // %a\n",
-                    enumeratorName(c.function), bitsOf(c.x), bitsOf(mpfrRounded(c.function, c.x)),
-                    c.x);
+                    enumeratorName(c.function).c_str(), bitsOf(c.x),
+                    bitsOf(mpfrRounded(c.function, c.x)), c.x);
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <mpfr.h>
 
+#include "tests/math/MpfrNumber.h"
+
 namespace {
 
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
@@ -20,18 +22,6 @@ MpfrFunction mpfrFunction(MathFunction function) {
     }
     return mpfr_sin;
 }
-
-class Number {
-public:
-    explicit Number(mpfr_prec_t bits) { mpfr_init2(value_, bits); }
-    ~Number() { mpfr_clear(value_); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-    mpfr_ptr get() { return value_; }
-
-private:
-    mpfr_t value_;
-};
 
 // MPFR emulates binary64 exactly with these exponent limits (its numbers are 0.1b × 2^e).
 class DoubleExponentRange {
@@ -56,8 +46,8 @@ private:
 
 double mpfrRounded(MathFunction function, double x) {
     const DoubleExponentRange range;
-    Number in(53);
-    Number out(53);
+    MpfrNumber in(53);
+    MpfrNumber out(53);
     mpfr_set_d(in.get(), x, MPFR_RNDN);
     int ternary = mpfrFunction(function)(out.get(), in.get(), MPFR_RNDN);
     ternary = mpfr_check_range(out.get(), ternary, MPFR_RNDN);
@@ -66,9 +56,9 @@ double mpfrRounded(MathFunction function, double x) {
 }
 
 MpfrDistance mpfrDistance(MathFunction function, double x, double hi, double lo, int exponent) {
-    Number in(53);
-    Number exact(400);
-    Number approximation(400);
+    MpfrNumber in(53);
+    MpfrNumber exact(400);
+    MpfrNumber approximation(400);
     mpfr_set_d(in.get(), x, MPFR_RNDN);
     mpfrFunction(function)(exact.get(), in.get(), MPFR_RNDN);
     mpfr_mul_2si(exact.get(), exact.get(), -exponent, MPFR_RNDN);

@@ -86,3 +86,21 @@ bool inAccurateDomain(MathFunction function, double x) {
     }
     return false;
 }
+
+std::vector<double> argumentsInDomain(MathFunction function, DomainTest inDomain, std::size_t count,
+                                      std::uint64_t seed) {
+    std::vector<double> arguments;
+    std::mt19937_64 generator(seed);
+    while (arguments.size() < count) {
+        const double x = randomArgument(function, generator);
+        if (inDomain(function, x)) {
+            arguments.push_back(x);
+        }
+    }
+    for (const MathCase& c : hardArguments()) {
+        if (c.function == function && inDomain(function, c.x)) {
+            arguments.push_back(c.x);
+        }
+    }
+    return arguments;
+}

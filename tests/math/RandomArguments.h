@@ -1,7 +1,9 @@
 // Random arguments spread over each function's range, and the domains of the two paths.
 #pragma once
 
+#include <cstdint>
 #include <random>
+#include <vector>
 
 #include "tests/math/HardArguments.h"
 
@@ -12,3 +14,8 @@ double randomArgument(MathFunction function, std::mt19937_64& generator);
 // Whether crmath's fast path, or its accurate path, accepts x.
 bool inFastDomain(MathFunction function, double x);
 bool inAccurateDomain(MathFunction function, double x);
+
+// `count` random arguments that lie in a path's domain, then the hard arguments that do.
+using DomainTest = bool (*)(MathFunction, double);
+std::vector<double> argumentsInDomain(MathFunction function, DomainTest inDomain, std::size_t count,
+                                      std::uint64_t seed);

@@ -8,20 +8,16 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/math/MpfrNumber.h"
+
 namespace {
 
+// The working precision: far beyond every constant's last bit (2/π is needed to 1536 bits).
 constexpr mpfr_prec_t kWorkBits = 2400;
 
-class Big {  // a high-precision MPFR number with value semantics kept to what we need
+class Big : public MpfrNumber {
 public:
-    explicit Big(mpfr_prec_t bits = kWorkBits) { mpfr_init2(v_, bits); }
-    ~Big() { mpfr_clear(v_); }
-    Big(const Big&) = delete;
-    Big& operator=(const Big&) = delete;
-    mpfr_ptr get() { return v_; }
-
-private:
-    mpfr_t v_;
+    explicit Big(mpfr_prec_t bits = kWorkBits) : MpfrNumber(bits) {}
 };
 
 std::string hexDouble(double x) {
