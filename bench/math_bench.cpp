@@ -44,6 +44,16 @@ const std::vector<double>& ratios() {
     return values;
 }
 
+// Arguments that always take the accurate path: sines beyond 2^19, subnormal exponentials.
+const std::vector<double>& hugeAngles() {
+    static const std::vector<double> values = spread(1e6, 1e300);
+    return values;
+}
+const std::vector<double>& subnormalExponents() {
+    static const std::vector<double> values = spread(-744.0, -709.0);
+    return values;
+}
+
 void perCall(benchmark::State& state, Function f, const std::vector<double>& (*arguments)()) {
     const std::vector<double>& x = arguments();
     int i = 0;
@@ -62,6 +72,8 @@ BENCHMARK_CAPTURE(perCall, crmath_exp, crmath::exp, exponents);
 BENCHMARK_CAPTURE(perCall, std_exp, stdExp, exponents);
 BENCHMARK_CAPTURE(perCall, crmath_log, crmath::log, ratios);
 BENCHMARK_CAPTURE(perCall, std_log, stdLog, ratios);
+BENCHMARK_CAPTURE(perCall, crmath_sin_accurate_path, crmath::sin, hugeAngles);
+BENCHMARK_CAPTURE(perCall, crmath_exp_accurate_path, crmath::exp, subnormalExponents);
 
 // The sine and cosine of the mirror angle and the sixteen pole-pair cosines that an order-32
 // design computes, for both cascades (cut-offs 1 kHz and 4 kHz at 44.1 kHz).
