@@ -53,6 +53,7 @@ void HeadlessWindow::compose(const CRect& area) {
 }
 
 std::unique_ptr<BackendPopup> HeadlessWindow::openPopup(const CRect& area) {
+    if (!popupsAllowed) return nullptr;
     return std::make_unique<HeadlessPopup>(*this, area.intersected(screen.bounds()));
 }
 

@@ -68,6 +68,8 @@ public:
     // What the window shows now, popups included.
     const PixelBuffer& shown() const { return screen; }
     int popupCount() const { return static_cast<int>(popups.size()); }
+    // Whether openPopup gives popups (a window system may refuse them).
+    void allowPopups(bool allowed) { popupsAllowed = allowed; }
     int pumpCount() const { return pumps; }
     int showCount() const { return shows; }
     const CRect& lastShownArea() const { return lastArea; }
@@ -81,6 +83,7 @@ private:
     PixelBuffer own;
     PixelBuffer screen;
     std::vector<HeadlessPopup*> popups;
+    bool popupsAllowed = true;
     MouseState current;
     std::deque<MouseState> script;
     std::function<void(HeadlessWindow&)> pumpObserver;
