@@ -41,8 +41,7 @@ bool isBitSet(unsigned bits, VstInt32 index) { return (bits & (1u << index)) != 
 
 }  // namespace
 
-FilterEditor::FilterEditor(AudioEffectX* owner, EditedEffect* editedEffect,
-                           ParamMapping* mapping)
+FilterEditor::FilterEditor(AudioEffectX* owner, EditedEffect* editedEffect, ParamMapping* mapping)
     : AEffGUIEditor(owner), hostEffect(owner), edited(editedEffect), cutoffMapping(mapping) {
     // The base has already attached the editor to the effect: a failure
     // here must take it back, or the effect would delete it a second time.
@@ -107,38 +106,37 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
     frame->setBackground(background);
 
     CBitmap* scale = bitmap(129);
-    slopeSelector = make<SlopeSelector>(
-        CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()), this, kSlopeTag,
-        SlopeSelector::kSteps, bitmap(130), scale);
+    slopeSelector =
+        make<SlopeSelector>(CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()), this,
+                            kSlopeTag, SlopeSelector::kSteps, bitmap(130), scale);
     attach(slopeSelector);
     slopeSelector->setValue(edited->getParameter(kSlope));
 
     const float left = edited->getParameter(kLeftCutoff);
     const float right = edited->getParameter(kRightCutoff);
     CBitmap* track = bitmap(133);
-    cutoffSlider = make<DualSlider>(
-        CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()), this, kCutoffTag, track,
-        bitmap(135), bitmap(134), 49);
+    cutoffSlider = make<DualSlider>(CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()),
+                                    this, kCutoffTag, track, bitmap(135), bitmap(134), 49);
     attach(cutoffSlider);
     cutoffSlider->setValues(left, right);
 
-    leftReadout = addReadout(252, 60, 132, kNormalFontSmaller, kBlackCColor, formatCutoff,
-                             cutoffMapping);
+    leftReadout =
+        addReadout(252, 60, 132, kNormalFontSmaller, kBlackCColor, formatCutoff, cutoffMapping);
     leftReadout->setValue(left);
-    rightReadout = addReadout(252, 89, 131, kNormalFontSmaller, kBlackCColor, formatCutoff,
-                              cutoffMapping);
+    rightReadout =
+        addReadout(252, 89, 131, kNormalFontSmaller, kBlackCColor, formatCutoff, cutoffMapping);
     rightReadout->setValue(right);
 
     CBitmap* clipOff = bitmap(136);
-    clipIndicator = make<ClipIndicator>(
-        CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()), this, kClipTag,
-        clipBitmapIds, holdMenuEntries);
+    clipIndicator =
+        make<ClipIndicator>(CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()),
+                            this, kClipTag, clipBitmapIds, holdMenuEntries);
     clipIndicator->setHoldMode(holdMode);
     attach(clipIndicator);
 
     versionText = os::readProductVersion();
-    versionReadout = addReadout(237, 123, 138, kNormalFontVerySmall, kGreyCColor,
-                                showVersionText, &versionText);
+    versionReadout =
+        addReadout(237, 123, 138, kNormalFontVerySmall, kGreyCColor, showVersionText, &versionText);
 
     cutoffOffset = offsetOf(left, right);
     clipLit = false;
@@ -320,53 +318,42 @@ void FilterEditor::valueChanged(CDrawContext*, CControl* control) {
 
 void FilterEditor::sliderChanged() {
     DualSlider& slider = *cutoffSlider;
+    // The upper handle wins when both changed.
+    const bool upper = slider.isChanged1();
+    if (!upper && !slider.isChanged2()) return;
+    const VstInt32 moved = upper ? kLeftCutoff : kRightCutoff;
+    const VstInt32 other = upper ? kRightCutoff : kLeftCutoff;
+    CParamDisplay* movedReadout = upper ? leftReadout : rightReadout;
+    CParamDisplay* otherReadout = upper ? rightReadout : leftReadout;
+    auto showOther = [&](float n) {
+        upper ? slider.setValue2(n) : slider.setValue1(n);
+        otherReadout->setValue(n);
+    };
+    const float v = upper ? slider.getValue1() : slider.getValue2();
     const int keys = slider.getModifiers();
     const bool control = (keys & kControl) != 0;
     const bool shift = (keys & kShift) != 0;
-    const float rate = sampleRate;
-    auto following = [&](double hz) {
-        const double limited = clampCutoff(static_cast<float>(hz), rate);
-        return static_cast<float>(std::clamp(cutoffMapping->toNormalized(limited), 0.0, 1.0));
-    };
-    if (slider.isChanged1()) {
-        const float v = slider.getValue1();
-        leftReadout->setValue(v);
-        if (control && shift) {
-            slider.setValue2(v);
-            rightReadout->setValue(v);
-            change(kRightCutoff, v);
-            cutoffOffset = 0.0f;
-            change(kLeftCutoff, v);
-        } else if (control) {
-            cutoffOffset = offsetOf(v, slider.getValue2());
-            change(kLeftCutoff, v);
-        } else {
-            const float n = following(cutoffMapping->toPlain(v) - cutoffOffset);
-            slider.setValue2(n);
-            rightReadout->setValue(n);
-            change(kRightCutoff, n);
-            change(kLeftCutoff, v);
-        }
-    } else if (slider.isChanged2()) {
-        const float v = slider.getValue2();
-        rightReadout->setValue(v);
-        if (control && shift) {
-            slider.setValue1(v);
-            leftReadout->setValue(v);
-            change(kLeftCutoff, v);
-            cutoffOffset = 0.0f;
-            change(kRightCutoff, v);
-        } else if (control) {
-            cutoffOffset = offsetOf(slider.getValue1(), v);
-            change(kRightCutoff, v);
-        } else {
-            const float n = following(cutoffMapping->toPlain(v) + cutoffOffset);
-            slider.setValue1(n);
-            leftReadout->setValue(n);
-            change(kLeftCutoff, n);
-            change(kRightCutoff, v);
-        }
+
+    movedReadout->setValue(v);
+    if (control && shift) {
+        // Both cut-offs become equal.
+        showOther(v);
+        change(other, v);
+        cutoffOffset = 0.0f;
+    } else if (control) {
+        // The handle moves alone; its new distance is remembered.
+        cutoffOffset = upper ? offsetOf(v, slider.getValue2()) : offsetOf(slider.getValue1(), v);
+    } else {
+        // Linked: the other cut-off follows at the remembered distance (left
+        // minus right), within what the sample rate allows.
+        const double hz = cutoffMapping->toPlain(v) + (upper ? -cutoffOffset : cutoffOffset);
+        const double limited = clampCutoff(static_cast<float>(hz), sampleRate);
+        const auto n =
+            static_cast<float>(std::clamp(cutoffMapping->toNormalized(limited), 0.0, 1.0));
+        showOther(n);
+        change(other, n);
     }
+    change(moved, v);
 }
 
 void FilterEditor::change(VstInt32 index, float value) {

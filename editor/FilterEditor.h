@@ -28,8 +28,12 @@ class SlopeSelector;
 class FilterEditor : public AEffGUIEditor, public CControlListener {
 public:
     enum Tag : int { kSlopeTag = 1, kCutoffTag = 2, kClipTag = 4 };
-    enum HoldMode : int { kHoldReset = 0, kHoldOneSecond = 2, kHoldSixSeconds = 3,
-                          kHoldInfinite = 4 };
+    enum HoldMode : int {
+        kHoldReset = 0,
+        kHoldOneSecond = 2,
+        kHoldSixSeconds = 3,
+        kHoldInfinite = 4
+    };
     static constexpr int kWidth = 316;
     static constexpr int kHeight = 146;
 
@@ -98,9 +102,8 @@ private:
     // Hands view to the frame; a view the frame could not take is dropped.
     void attach(CView* view);
     CBitmap* bitmap(long id) const;
-    CParamDisplay* addReadout(int left, int top, long backgroundId, CFont font,
-                              const CColor& color, void (*text)(float, char*, void*),
-                              void* userData);
+    CParamDisplay* addReadout(int left, int top, long backgroundId, CFont font, const CColor& color,
+                              void (*text)(float, char*, void*), void* userData);
     void apply(VstInt32 index, float value);
     void applyHandedOver();
     void sliderChanged();

@@ -58,15 +58,18 @@ struct Timeline {
 };
 
 const Timeline kTimelines[] = {
-    {"six seconds after the last over", 3,
+    {"six seconds after the last over",
+     3,
      {{0, 1.01f, true}, {3000, 0.0f, true}, {6000, 0.0f, true}, {6001, 0.0f, false}}},
     {"one second", 2, {{100, 1.01f, true}, {1100, 0.5f, true}, {1101, 0.0f, false}}},
-    {"a new over renews the deadline", 2,
+    {"a new over renews the deadline",
+     2,
      {{0, 1.01f, true}, {900, 1.5f, true}, {1900, 0.0f, true}, {1901, 0.0f, false}}},
     {"exactly full scale is no over", 3, {{0, 1.0f, false}, {10, 1.0f, false}}},
     {"infinite hold", 4, {{0, 1.01f, true}, {100000, 0.0f, true}, {4000000000u, 0.0f, true}}},
     // The deadline 0xFFFFF000 + 6000 wraps to 1904.
-    {"the counter wraps while lit", 3,
+    {"the counter wraps while lit",
+     3,
      {{0xFFFFF000u, 2.0f, true},
       {0xFFFFFFFFu, 0.0f, true},
       {0, 0.0f, true},

@@ -69,8 +69,9 @@ protected:
     CPoint selectorStep(int step) const {
         const SlopeSelector& s = *editor->getSlopeSelector();
         const CRect r = s.getViewSize();
-        return CPoint(r.left + static_cast<int>((static_cast<float>(step) + 0.5f) * s.getStepWidth()),
-                      r.top + 10);
+        return CPoint(
+            r.left + static_cast<int>((static_cast<float>(step) + 0.5f) * s.getStepWidth()),
+            r.top + 10);
     }
     CPoint menuEntry(int index) const {
         const CRect r = PopupMenu(kMenu, 3, CPoint(kClip.h, kClip.v + 2), CRect(0, 0, 316, 146))

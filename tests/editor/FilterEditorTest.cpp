@@ -220,8 +220,8 @@ TEST_F(FilterEditorTest, CutoffsLessThanAHundredthOfAHertzApartCountAsEqual) {
     for (const Case& c : cases) {
         const auto left = static_cast<float>(effect->mapping->toNormalized(c.left));
         const auto right = static_cast<float>(effect->mapping->toNormalized(c.right));
-        const auto difference = static_cast<float>(effect->mapping->toPlain(left) -
-                                                   effect->mapping->toPlain(right));
+        const auto difference =
+            static_cast<float>(effect->mapping->toPlain(left) - effect->mapping->toPlain(right));
         // The float positions must keep the case on its side of the rule.
         ASSERT_EQ(std::fabs(difference) < 0.01f, c.equal) << c.left << " " << c.right;
         effect->setParameterValue(0, left);

@@ -4,6 +4,7 @@
 // menu is a popup window of its own, and opening and closing leave nothing.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -14,10 +15,10 @@
 #include "tests/support/PictureTestSupport.h"
 #include "tests/x11/XvfbServer.h"
 // Xlib's macros (None, True, ...) come last, after every other header.
-#include "tests/x11/X11TestHost.h"
-
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include "tests/x11/X11TestHost.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         XInitThreads();  // the menu test clicks from a second thread
+        alarm(120);      // a test stuck in a tracking loop fails instead of hanging
         server = std::make_unique<testing_x11::XvfbServer>();
     }
     void TearDown() override { server.reset(); }
@@ -138,7 +140,11 @@ TEST_F(X11EditorTest, HoldMenuIsAnOverrideRedirectWindowOverTheEditor) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             seen = host->popups();
         }
-        if (seen.empty()) return;
+        if (seen.empty()) {
+            host->button(1, true);  // end the menu however it shows
+            host->button(1, false);
+            return;
+        }
         XGetWindowAttributes(host->display(), seen[0], &where);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         // "Hold 1 sec" is the third entry: 3 + 18 + 7 pixels down, then half a row.

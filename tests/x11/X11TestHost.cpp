@@ -18,10 +18,10 @@ X11TestHost::X11TestHost(int width, int height) : connection(XOpenDisplay(nullpt
         throw std::runtime_error("the X server has no XTest extension");
     }
     const int screen = DefaultScreen(connection);
-    parentWindow = XCreateSimpleWindow(connection, RootWindow(connection, screen), 0, 0,
-                                       static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                       0, BlackPixel(connection, screen),
-                                       WhitePixel(connection, screen));
+    parentWindow =
+        XCreateSimpleWindow(connection, RootWindow(connection, screen), 0, 0,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                            BlackPixel(connection, screen), WhitePixel(connection, screen));
     XMapWindow(connection, parentWindow);
     XSync(connection, False);
 }

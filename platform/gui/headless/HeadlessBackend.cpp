@@ -46,9 +46,9 @@ void HeadlessWindow::compose(const CRect& area) {
         const CRect& box = popup->area();
         const CRect overlap = box.intersected(area);
         if (overlap.isEmpty()) continue;
-        screen.copyFrom(popup->pixels(), overlap, CPoint(overlap.left - box.left,
-                                                         overlap.top - box.top),
-                        screen.bounds(), false);
+        screen.copyFrom(popup->pixels(), overlap,
+                        CPoint(overlap.left - box.left, overlap.top - box.top), screen.bounds(),
+                        false);
     }
 }
 

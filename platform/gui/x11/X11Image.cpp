@@ -21,15 +21,14 @@ X11Image::Channel X11Image::channelOf(unsigned long mask) {
     return c;
 }
 
-X11Image::X11Image(Display* d, Visual* visual, int depth, int width, int height)
-    : display(d) {
+X11Image::X11Image(Display* d, Visual* visual, int depth, int width, int height) : display(d) {
     if (width <= 0 || height <= 0) return;
     image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                          static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
     if (image == nullptr) return;
     // XDestroyImage frees the data with free().
-    image->data = static_cast<char*>(
-        std::calloc(static_cast<std::size_t>(image->bytes_per_line), static_cast<std::size_t>(height)));
+    image->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image->bytes_per_line),
+                                                 static_cast<std::size_t>(height)));
     if (image->data == nullptr) {
         XDestroyImage(image);
         image = nullptr;
@@ -83,8 +82,8 @@ void X11Image::put(Drawable drawable, GC gc, const PixelBuffer& pixels, const CR
             }
         }
     }
-    XPutImage(display, drawable, gc, image, r.left - origin.h, r.top - origin.v,
-              r.left - origin.h, r.top - origin.v, static_cast<unsigned>(r.width()),
+    XPutImage(display, drawable, gc, image, r.left - origin.h, r.top - origin.v, r.left - origin.h,
+              r.top - origin.v, static_cast<unsigned>(r.width()),
               static_cast<unsigned>(r.height()));
 }
 

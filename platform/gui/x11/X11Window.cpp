@@ -35,10 +35,14 @@ int kitButtons(unsigned state) {
 
 int kitButton(unsigned button) {
     switch (button) {
-        case Button1: return kLButton;
-        case Button2: return kMButton;
-        case Button3: return kRButton;
-        default: return 0;
+        case Button1:
+            return kLButton;
+        case Button2:
+            return kMButton;
+        case Button3:
+            return kRButton;
+        default:
+            return 0;
     }
 }
 
