@@ -148,7 +148,7 @@ TEST_F(Audio, PeakQueryAnswersTheLargerChannelOnceThenZero) {
     dispatch(effSetProgram, 0, 3);  // 100 Hz: a 1 kHz tone passes nearly whole
     std::vector<float> left(4410), right(4410), outL(4410), outR(4410);
     for (std::size_t i = 0; i < left.size(); ++i) {
-        left[i] = static_cast<float>(0.25 * std::sin(2.0 * M_PI * 1000.0 * i / 44100.0));
+        left[i] = static_cast<float>(0.25 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / 44100.0));
         right[i] = 3.0f * left[i];
     }
     float* in[2] = {left.data(), right.data()};

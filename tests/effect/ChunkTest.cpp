@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedChunk{"program infinite slope", makeChunk(1, {1000, 2000, INFINITY}), true},
         RefusedChunk{"bank NaN in program 3", makeChunk(1, bankWith(11, NAN)), false},
         RefusedChunk{"bank -inf cut-off", makeChunk(1, bankWith(4, -INFINITY)), false}),
-    [](const ::testing::TestParamInfo<RefusedChunk>& info) {
-        std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<RefusedChunk>& param) {
+        std::string name = param.param.what;
         for (char& ch : name) {
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         }
