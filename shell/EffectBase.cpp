@@ -24,7 +24,9 @@ static_assert(sizeof(ParameterProperties) == sizeof(VstParameterProperties),
 }  // namespace
 
 EffectBase::EffectBase(audioMasterCallback master, VstInt32 programCount, VstInt32 paramCount)
-    : AudioEffectX(master, programCount, paramCount), programs(), singleInput(false),
+    : AudioEffectX(master, programCount, paramCount),
+      programs(),
+      singleInput(false),
       singleOutput(false) {
     if (master == nullptr) {
         throw UException(UException::kMissingCollaborator);

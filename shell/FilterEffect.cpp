@@ -118,8 +118,8 @@ void FilterEffect::resume() {
 }
 
 void FilterEffect::processReplacing(float** inputs, float** outputs, VstInt32 frames) noexcept {
-    if (engine != nullptr && channelsPresent(inputs, engine->getNumInputs(), outputs,
-                                             engine->getNumOutputs(), frames)) {
+    if (engine != nullptr &&
+        channelsPresent(inputs, engine->getNumInputs(), outputs, engine->getNumOutputs(), frames)) {
         engine->processReplace(inputs, outputs, frames);
     }
 }
@@ -137,8 +137,8 @@ void FilterEffect::processDoubleReplacing(double** inputs, double** outputs,
 }
 
 void FilterEffect::process(float** inputs, float** outputs, VstInt32 frames) noexcept {
-    if (engine != nullptr && channelsPresent(inputs, engine->getNumInputs(), outputs,
-                                             engine->getNumOutputs(), frames)) {
+    if (engine != nullptr &&
+        channelsPresent(inputs, engine->getNumInputs(), outputs, engine->getNumOutputs(), frames)) {
         engine->processAccumulate(inputs, outputs, frames);
     }
 }
@@ -158,8 +158,7 @@ float FilterEffect::getParameter(VstInt32 index) noexcept {
     return std::max(peakBuffer[0], peakBuffer[1]);
 }
 
-bool FilterEffect::pinProperties(VstInt32 index, VstPinProperties* properties,
-                                 bool input) const {
+bool FilterEffect::pinProperties(VstInt32 index, VstPinProperties* properties, bool input) const {
     if (index < 0 || index > 1) {
         return false;
     }
@@ -311,9 +310,8 @@ VstInt32 FilterEffect::getChunk(void** data, bool isPreset) {
     for (int p = 0; p < kBankPrograms; ++p) {
         for (int i = 0; i < kValuesPerProgram; ++i) {
             writeValue(bankBuffer, valueOffset(p, i),
-                       static_cast<float>(programs[static_cast<std::size_t>(p)]
-                                              ->getParameter(i)
-                                              ->getPlain()));
+                       static_cast<float>(
+                           programs[static_cast<std::size_t>(p)]->getParameter(i)->getPlain()));
         }
     }
     *data = bankBuffer;

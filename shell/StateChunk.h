@@ -11,7 +11,7 @@ namespace state_chunk {
 constexpr std::int32_t kVersion = 1;
 constexpr int kValuesPerProgram = 3;
 constexpr int kBankPrograms = 4;
-constexpr std::size_t kProgramSize = 4 + 4 * kValuesPerProgram;                 // 16
+constexpr std::size_t kProgramSize = 4 + 4 * kValuesPerProgram;               // 16
 constexpr std::size_t kBankSize = 4 + 4 * kValuesPerProgram * kBankPrograms;  // 52
 
 // Offset of value i of program p in a bank chunk (p = 0 in a program chunk).

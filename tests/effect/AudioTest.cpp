@@ -52,54 +52,65 @@ struct ReferenceEngine {
     CutFilterEngine engine;
 };
 
-using Audio = EffectFixture;
-
-TEST_F(Audio, TheEngineRunsProgramZeroRightAfterSetUp) {
-    StereoBlock<float> block(3000), expected(3000);
+// Runs the same block through the instance and through a reference engine set
+// up for program 0; both outputs must be the same bits.
+template <class Sample, class EffectCall, class ReferenceCall>
+void expectSameAsReference(int frames, EffectCall runEffect, ReferenceCall runReference) {
+    StereoBlock<Sample> block(static_cast<std::size_t>(frames));
+    StereoBlock<Sample> expected(static_cast<std::size_t>(frames));
     ReferenceEngine reference;
-    effect->processReplacing(effect, block.inputs(), block.outputs(), block.frames());
-    reference.engine.processReplace(expected.inputs(), expected.outputs(), expected.frames());
+    runEffect(block.inputs(), block.outputs(), frames);
+    runReference(reference.engine, expected.inputs(), expected.outputs(), frames);
     EXPECT_EQ(block.outL, expected.outL);
     EXPECT_EQ(block.outR, expected.outR);
 }
 
-TEST_F(Audio, AccumulatingProcessAddsIntoTheOutputs) {
-    StereoBlock<float> block(700), expected(700);
-    ReferenceEngine reference;
-    effect->process(effect, block.inputs(), block.outputs(), block.frames());
-    reference.engine.processAccumulate(expected.inputs(), expected.outputs(), expected.frames());
-    EXPECT_EQ(block.outL, expected.outL);
-    EXPECT_EQ(block.outR, expected.outR);
+using Audio = EffectFixture;
+
+TEST_F(Audio, EveryEntryRunsProgramZeroRightAfterSetUp) {
+    expectSameAsReference<float>(
+        3000, [&](float** in, float** out, int n) { effect->processReplacing(effect, in, out, n); },
+        [](CutFilterEngine& e, float** in, float** out, int n) { e.processReplace(in, out, n); });
+    // The deprecated accumulating process adds into what the outputs hold.
+    expectSameAsReference<float>(
+        700, [&](float** in, float** out, int n) { effect->process(effect, in, out, n); },
+        [](CutFilterEngine& e, float** in, float** out, int n) {
+            e.processAccumulate(in, out, n);
+        });
 }
 
 TEST_F(Audio, DoubleReplacingWorksWithoutTheAnnouncement) {
-    StereoBlock<double> block(2048), expected(2048);
-    ReferenceEngine reference;
-    effect->processDoubleReplacing(effect, block.inputs(), block.outputs(), block.frames());
-    reference.engine.processReplaceDouble(expected.inputs(), expected.outputs(), expected.frames());
-    EXPECT_EQ(block.outL, expected.outL);
-    EXPECT_EQ(block.outR, expected.outR);
+    expectSameAsReference<double>(
+        2048,
+        [&](double** in, double** out, int n) {
+            effect->processDoubleReplacing(effect, in, out, n);
+        },
+        [](CutFilterEngine& e, double** in, double** out, int n) {
+            e.processReplaceDouble(in, out, n);
+        });
 }
 
 TEST_F(Audio, AnnouncedSixtyFourBitsTakeEffectAtTheNextResume) {
     unsigned char byte = 0;
     ASSERT_EQ(dispatch(effVendorSpecific, 0x43616B65, 0x7FFF0002, &byte, 64.0f), 1);
     host.resume(effect);
-    StereoBlock<double> block(1500), expected(1500);
-    ReferenceEngine reference;
-    effect->processReplacing(effect, reinterpret_cast<float**>(block.inputs()),
-                             reinterpret_cast<float**>(block.outputs()), block.frames());
-    reference.engine.processReplaceDouble(expected.inputs(), expected.outputs(), expected.frames());
-    EXPECT_EQ(block.outL, expected.outL);
-    EXPECT_EQ(block.outR, expected.outR);
+    expectSameAsReference<double>(
+        1500,
+        [&](double** in, double** out, int n) {
+            effect->processReplacing(effect, reinterpret_cast<float**>(in),
+                                     reinterpret_cast<float**>(out), n);
+        },
+        [](CutFilterEngine& e, double** in, double** out, int n) {
+            e.processReplaceDouble(in, out, n);
+        });
 
     // Precision requests store nothing: 32-bit announced again, 32-bit buffers at the next resume.
     EXPECT_EQ(dispatch(effSetProcessPrecision, 0, 1), 1);
     ASSERT_EQ(dispatch(effVendorSpecific, 0x43616B65, 0x7FFF0002, &byte, 32.0f), 1);
     host.resume(effect);
-    StereoBlock<float> single(100);
-    effect->processReplacing(effect, single.inputs(), single.outputs(), single.frames());
-    EXPECT_NE(single.outL[99], 9.0f);
+    expectSameAsReference<float>(
+        100, [&](float** in, float** out, int n) { effect->processReplacing(effect, in, out, n); },
+        [](CutFilterEngine& e, float** in, float** out, int n) { e.processReplace(in, out, n); });
 }
 
 TEST_F(Audio, ResumeWithADisconnectedInputRunsOneInputToTwoOutputs) {
@@ -148,7 +159,8 @@ TEST_F(Audio, PeakQueryAnswersTheLargerChannelOnceThenZero) {
     dispatch(effSetProgram, 0, 3);  // 100 Hz: a 1 kHz tone passes nearly whole
     std::vector<float> left(4410), right(4410), outL(4410), outR(4410);
     for (std::size_t i = 0; i < left.size(); ++i) {
-        left[i] = static_cast<float>(0.25 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / 44100.0));
+        left[i] = static_cast<float>(
+            0.25 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / 44100.0));
         right[i] = 3.0f * left[i];
     }
     float* in[2] = {left.data(), right.data()};

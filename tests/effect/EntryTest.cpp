@@ -96,8 +96,8 @@ TEST_F(Identity, TextsWriteNoPaddingPastTheirTerminator) {
 }
 
 TEST_F(Identity, CanDoAnswersNoForEveryText) {
-    for (const char* question : {"", "receiveVstEvents", "sendVstMidiEvent", "bypass",
-                                 "offline", "plugAsChannelInsert", "x"}) {
+    for (const char* question : {"", "receiveVstEvents", "sendVstMidiEvent", "bypass", "offline",
+                                 "plugAsChannelInsert", "x"}) {
         std::string copy = question;
         EXPECT_EQ(dispatch(effCanDo, 0, 0, &copy[0]), -1) << question;
     }
@@ -168,28 +168,27 @@ class SampleWidthAnnouncement : public EffectFixture,
 TEST_P(SampleWidthAnnouncement, AnswersAndMarksTheByteOnlyWhenRecognised) {
     const AnnouncementCase& c = GetParam();
     unsigned char byte = 0;
-    EXPECT_EQ(dispatch(effVendorSpecific, c.index, c.value, c.withPointer ? &byte : nullptr,
-                       c.width),
-              c.answer);
+    EXPECT_EQ(
+        dispatch(effVendorSpecific, c.index, c.value, c.withPointer ? &byte : nullptr, c.width),
+        c.answer);
     EXPECT_EQ(byte, c.answer == 1 && c.withPointer ? 1 : 0);
 }
 
 constexpr VstInt32 kCake = 0x43616B65;
 constexpr VstIntPtr kMagicValue = 0x7FFF0002;
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SampleWidthAnnouncement,
-    ::testing::Values(AnnouncementCase{kCake, kMagicValue, true, 64.0f, 1},
-                      AnnouncementCase{kCake, kMagicValue, true, 32.0f, 1},
-                      AnnouncementCase{kCake, kMagicValue, true, 64.0005f, 1},
-                      AnnouncementCase{kCake, kMagicValue, true, 31.9995f, 1},
-                      AnnouncementCase{kCake, kMagicValue, true, 64.002f, 0},
-                      AnnouncementCase{kCake, kMagicValue, true, 48.0f, 0},
-                      AnnouncementCase{kCake, kMagicValue, true, NAN, 0},
-                      AnnouncementCase{kCake, kMagicValue, true, INFINITY, 0},
-                      AnnouncementCase{kCake, kMagicValue, false, 64.0f, 0},
-                      AnnouncementCase{kCake + 1, kMagicValue, true, 64.0f, 0},
-                      AnnouncementCase{kCake, kMagicValue + 1, true, 64.0f, 0},
-                      AnnouncementCase{0, 0, true, 64.0f, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, SampleWidthAnnouncement,
+                         ::testing::Values(AnnouncementCase{kCake, kMagicValue, true, 64.0f, 1},
+                                           AnnouncementCase{kCake, kMagicValue, true, 32.0f, 1},
+                                           AnnouncementCase{kCake, kMagicValue, true, 64.0005f, 1},
+                                           AnnouncementCase{kCake, kMagicValue, true, 31.9995f, 1},
+                                           AnnouncementCase{kCake, kMagicValue, true, 64.002f, 0},
+                                           AnnouncementCase{kCake, kMagicValue, true, 48.0f, 0},
+                                           AnnouncementCase{kCake, kMagicValue, true, NAN, 0},
+                                           AnnouncementCase{kCake, kMagicValue, true, INFINITY, 0},
+                                           AnnouncementCase{kCake, kMagicValue, false, 64.0f, 0},
+                                           AnnouncementCase{kCake + 1, kMagicValue, true, 64.0f, 0},
+                                           AnnouncementCase{kCake, kMagicValue + 1, true, 64.0f, 0},
+                                           AnnouncementCase{0, 0, true, 64.0f, 0}));
 
 }  // namespace

@@ -32,9 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HostText,
     ::testing::Values(CopyCase{"24", 32, "24"}, CopyCase{"Quenz toVera", 32, "Quenz toVera"},
                       CopyCase{"abcdefgh", 8, "abcdefg"}, CopyCase{"abcdefg", 8, "abcdefg"},
-                      CopyCase{"Out R", 7, "Out R"}, CopyCase{"", 8, ""},
-                      CopyCase{nullptr, 8, ""}, CopyCase{"x", 1, ""},
-                      CopyCase{"anything", 0, ""}));
+                      CopyCase{"Out R", 7, "Out R"}, CopyCase{"", 8, ""}, CopyCase{nullptr, 8, ""},
+                      CopyCase{"x", 1, ""}, CopyCase{"anything", 0, ""}));
 
 TEST(HostTextNull, ANullFieldIsLeftAlone) { copyHostText(nullptr, "text", 8); }
 

@@ -29,9 +29,20 @@ void expectStillWorking(ModuleHost& host, AEffect* effect) {
 using HostileCalls = EffectFixture;
 
 TEST_F(HostileCalls, EveryOpcodeWithStrangeArgumentsAndNullPointers) {
-    const VstInt32 indices[] = {0, 1, 2, 4, -1, 1000, std::numeric_limits<VstInt32>::min(),
+    const VstInt32 indices[] = {0,
+                                1,
+                                2,
+                                4,
+                                -1,
+                                1000,
+                                std::numeric_limits<VstInt32>::min(),
                                 std::numeric_limits<VstInt32>::max()};
-    const VstIntPtr values[] = {0, 1, -1, 52, 16, std::numeric_limits<VstIntPtr>::max(),
+    const VstIntPtr values[] = {0,
+                                1,
+                                -1,
+                                52,
+                                16,
+                                std::numeric_limits<VstIntPtr>::max(),
                                 std::numeric_limits<VstIntPtr>::min()};
     const float opts[] = {0.0f, -1.0f, 44100.0f, NAN, INFINITY, -INFINITY, 1e30f, 64.0f};
     for (VstInt32 opcode = 0; opcode <= 90; ++opcode) {
@@ -71,8 +82,8 @@ TEST_F(HostileCalls, ChunksOfEverySizeAndContent) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37);
     bytes[0] = 1;
     bytes[1] = bytes[2] = bytes[3] = 0;
-    for (VstIntPtr size : {VstIntPtr{0}, VstIntPtr{4}, VstIntPtr{16}, VstIntPtr{52},
-                           VstIntPtr{256}, VstIntPtr{-52}}) {
+    for (VstIntPtr size : {VstIntPtr{0}, VstIntPtr{4}, VstIntPtr{16}, VstIntPtr{52}, VstIntPtr{256},
+                           VstIntPtr{-52}}) {
         for (VstInt32 preset : {0, 1, 7}) {
             dispatch(effSetChunk, preset, size, bytes.data());
         }

@@ -42,8 +42,8 @@ int ModuleHost::count(VstInt32 opcode) const {
     return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode));
 }
 
-VstIntPtr VST_CALL ModuleHost::callback(AEffect*, VstInt32 opcode, VstInt32 index,
-                                        VstIntPtr value, void*, float) {
+VstIntPtr VST_CALL ModuleHost::callback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                        void*, float) {
     return gCurrentHost == nullptr ? 0 : gCurrentHost->answer(opcode, index, value);
 }
 

@@ -26,15 +26,16 @@ TEST_P(ParameterTexts, AfterSetUp) {
     EXPECT_EQ(text(c.opcode, c.index), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program0, ParameterTexts,
-    ::testing::Values(TextCase{effGetParamName, 0, "L. Cut"}, TextCase{effGetParamName, 1, "R. Cut"},
-                      TextCase{effGetParamName, 2, "Slope"}, TextCase{effGetParamLabel, 0, "Hz"},
-                      TextCase{effGetParamLabel, 2, "dB/Oct"},
-                      TextCase{effGetParamDisplay, 0, "4000.000"},
-                      TextCase{effGetParamDisplay, 1, "4000.000"},
-                      TextCase{effGetParamDisplay, 2, "24"},
-                      TextCase{effGetProgramName, 0, "4 kHz"}));
+INSTANTIATE_TEST_SUITE_P(Program0, ParameterTexts,
+                         ::testing::Values(TextCase{effGetParamName, 0, "L. Cut"},
+                                           TextCase{effGetParamName, 1, "R. Cut"},
+                                           TextCase{effGetParamName, 2, "Slope"},
+                                           TextCase{effGetParamLabel, 0, "Hz"},
+                                           TextCase{effGetParamLabel, 2, "dB/Oct"},
+                                           TextCase{effGetParamDisplay, 0, "4000.000"},
+                                           TextCase{effGetParamDisplay, 1, "4000.000"},
+                                           TextCase{effGetParamDisplay, 2, "24"},
+                                           TextCase{effGetProgramName, 0, "4 kHz"}));
 
 TEST_F(Parameters, TextsWriteOnlyTheTextAndItsTerminator) {
     // "24" needs 3 bytes: a host with the nominal 8 keeps everything after them.

@@ -25,6 +25,7 @@ cp "$module" "$work/vst/tovera.so"
 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 "$scanner" -f "$work/vst/tovera.so" >/dev/null
 touch -d '1 hour ago' "$work/vst/tovera.so"
 
+export TOVERA_LUA_DIR="$here"
 export LXVST_PATH="$work/vst"
 export TOVERA_SESSION_DIR="$work/session"
 export TOVERA_EXPORT_PRESET=0b9d2f4e-7c31-4a8b-b5e2-3d6f1a9c8e70
