@@ -71,7 +71,9 @@ TEST_F(Audio, EveryEntryRunsProgramZeroRightAfterSetUp) {
     expectSameAsReference<float>(
         3000, [&](float** in, float** out, int n) { effect->processReplacing(effect, in, out, n); },
         [](CutFilterEngine& e, float** in, float** out, int n) { e.processReplace(in, out, n); });
-    // The deprecated accumulating process adds into what the outputs hold.
+    // The deprecated accumulating process adds into what the outputs hold
+    // (after a resume, from a cleared filter state like the reference's).
+    host.resume(effect);
     expectSameAsReference<float>(
         700, [&](float** in, float** out, int n) { effect->process(effect, in, out, n); },
         [](CutFilterEngine& e, float** in, float** out, int n) {
