@@ -4,16 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "dsp/CutFilterEngine.h"
 #include "dsp/FloatEnvironment.h"
+#include "editor/FilterEditor.h"
 #include "params/Allocate.h"
 #include "params/CutoffLimits.h"
 #include "params/FactoryPresets.h"
 #include "params/ParamIndex.h"
 #include "params/Parameter.h"
+#include "platform/gui/PixelBuffer.h"
 #include "shell/HostText.h"
 #include "shell/StateChunk.h"
 #include "shell/UException.h"
@@ -64,12 +67,12 @@ bool channelsPresent(Sample** inputs, int inputCount, Sample** outputs, int outp
 
 FilterEffect::FilterEffect(audioMasterCallback master)
     : EffectBase(master, kNumPrograms, kNumParams),
-      editorLink(nullptr),
       mappings(),
       programBuffer(nullptr),
       bankBuffer(nullptr),
       engine(nullptr),
-      peakBuffer(nullptr) {
+      peakBuffer(nullptr),
+      filterEditor(nullptr) {
     setUniqueID(kUniqueId);
     setNumInputs(2);
     setNumOutputs(2);
@@ -100,8 +103,14 @@ void FilterEffect::init() {
     fillFactoryPresets(programs, *mappings[kCutoffMappingPosition],
                        *mappings[kSlopeMappingPosition]);
     applyCurrentProgram();
-    // The editor is created last, here: it attaches itself with setEditor and
-    // becomes editorLink; every step above runs without one.
+    // The editor comes last: every step above runs without one. It attaches
+    // itself to the effect (setEditor, which announces it in the flags).
+    auto* created =
+        new (std::nothrow) FilterEditor(this, this, mappings[kCutoffMappingPosition].get());
+    if (created == nullptr) {
+        throw UException(UException::kAllocationFailed);
+    }
+    filterEditor = created;
 }
 
 ParamMapping* FilterEffect::getCutoffMapping() const noexcept {
@@ -190,6 +199,9 @@ bool FilterEffect::getProductString(char* text) {
 VstInt32 FilterEffect::getVendorVersion() { return kVendorVersion; }
 
 VstIntPtr FilterEffect::vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+    if (index == kEditorPictureIndex) {
+        return drawEditorPicture(value, ptr) ? 1 : 0;
+    }
     if (index != kDoubleAnnouncementIndex || value != kDoubleAnnouncementValue || ptr == nullptr) {
         return 0;
     }
@@ -203,6 +215,19 @@ VstIntPtr FilterEffect::vendorSpecific(VstInt32 index, VstIntPtr value, void* pt
     }
     *static_cast<unsigned char*>(ptr) = 1;
     return 1;
+}
+
+bool FilterEffect::drawEditorPicture(VstIntPtr bytes, void* pixels) {
+    if (bytes != kEditorPictureBytes || pixels == nullptr || filterEditor == nullptr) {
+        return false;
+    }
+    PixelBuffer picture;
+    if (!filterEditor->drawPicture(picture) ||
+        picture.data().size() * sizeof(std::uint32_t) != static_cast<std::size_t>(bytes)) {
+        return false;
+    }
+    std::memcpy(pixels, picture.data().data(), kEditorPictureBytes);
+    return true;
 }
 
 VstInt32 FilterEffect::canDo(char*) { return -1; }
@@ -223,8 +248,8 @@ void FilterEffect::setParameterValue(VstInt32 index, float value) noexcept {
     const ScopedFloatEnvironment environment;
     parameter->setNormalized(value);
     engine->setParam(index, parameter->getPlain());
-    if (editorLink != nullptr) {
-        editorLink->setParameter(index, value);
+    if (filterEditor != nullptr) {
+        filterEditor->setParameter(index, value);
     }
 }
 
@@ -241,12 +266,12 @@ void FilterEffect::applyCurrentProgram() noexcept {
         cutoff->setPlain(limited);
     }
     engine->setParam(kSlope, program->getParameter(kSlope)->getPlain());
-    if (editorLink != nullptr) {
+    if (filterEditor != nullptr) {
         for (int index = 0; index < kNumParams; ++index) {
-            editorLink->setParameter(
+            filterEditor->setParameter(
                 index, static_cast<float>(program->getParameter(index)->getNormalized()));
         }
-        editorLink->requestRedraw();
+        filterEditor->requestRedraw();
     }
 }
 
@@ -265,17 +290,17 @@ void FilterEffect::setSampleRate(float rate) {
         mapping->setSampleRate(rate);
     }
     engine->setSampleRate(rate);
-    if (editorLink != nullptr) {
-        editorLink->setSampleRate(rate);
+    if (filterEditor != nullptr) {
+        filterEditor->setSampleRate(rate);
     }
     left->setPlain(leftLimited);
     right->setPlain(rightLimited);
-    if (editorLink != nullptr) {
+    if (filterEditor != nullptr) {
         const ParamMapping& cutoffMapping = *mappings[kCutoffMappingPosition];
-        editorLink->setParameter(kLeftCutoff,
-                                 static_cast<float>(cutoffMapping.toNormalized(leftLimited)));
-        editorLink->setParameter(kRightCutoff,
-                                 static_cast<float>(cutoffMapping.toNormalized(rightLimited)));
+        filterEditor->setParameter(kLeftCutoff,
+                                   static_cast<float>(cutoffMapping.toNormalized(leftLimited)));
+        filterEditor->setParameter(kRightCutoff,
+                                   static_cast<float>(cutoffMapping.toNormalized(rightLimited)));
     }
     updateDisplay();
     applyCurrentProgram();

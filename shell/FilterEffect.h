@@ -3,19 +3,26 @@
 // host's parameter, program, chunk and audio requests to them.
 #pragma once
 
+#include "editor/EditedEffect.h"
 #include "params/ProgramBank.h"
-#include "shell/EditorLink.h"
 #include "shell/EffectBase.h"
 
 class CutFilterEngine;
+class FilterEditor;
 
-class FilterEffect : public EffectBase {
+class FilterEffect : public EffectBase, public EditedEffect {
 public:
     static constexpr VstInt32 kUniqueId = 0x54767231;  // 'Tvr1'
     static constexpr VstInt32 kVendorVersion = 1100;
     static constexpr const char* kEffectName = "Quenz toVera";
     static constexpr VstInt32 kDoubleAnnouncementIndex = 0x43616B65;  // 'Cake'
     static constexpr VstIntPtr kDoubleAnnouncementValue = 0x7FFF0002;
+    // The private call for tools (docs/editor.md): vendorSpecific with this
+    // index, value = kEditorPictureBytes and ptr = a buffer of that many
+    // bytes draws the editor as it would open now, 316 x 146 pixels of
+    // 0x00RRGGBB from the top row down, and answers 1. Anything else: 0.
+    static constexpr VstInt32 kEditorPictureIndex = 0x54764570;  // 'TvEp'
+    static constexpr VstIntPtr kEditorPictureBytes = 316 * 146 * 4;
 
     // Cannot fail for lack of memory: everything else is created by init.
     explicit FilterEffect(audioMasterCallback audioMaster);
@@ -41,7 +48,8 @@ public:
 
     // Any thread: the host's parameter change, exactly setParameterValue.
     void setParameter(VstInt32 index, float value) noexcept override;
-    // Any thread: index 4 answers and clears the output peak; others as EffectBase.
+    // Any thread: index 4 answers and clears the output peak; others as
+    // EffectBase. Also what the editor reads.
     float getParameter(VstInt32 index) noexcept override;
 
     // Host threads.
@@ -59,7 +67,7 @@ public:
 
     // Host or editor thread: one parameter from a normalized value; a value
     // that is not a finite number is ignored.
-    void setParameterValue(VstInt32 index, float value) noexcept;
+    void setParameterValue(VstInt32 index, float value) noexcept override;
     // Host or editor thread: every parameter of the current program to the
     // engine (cut-offs clamped for the rate) and the editor.
     void applyCurrentProgram() noexcept;
@@ -68,14 +76,12 @@ public:
     CutFilterEngine* getEngine() const noexcept { return engine; }
     ParamMapping* getCutoffMapping() const noexcept;
 
-protected:
-    // The editor, once it exists, is told of every change through this link.
-    EditorLink* editorLink;
-
 private:
     void restoreProgramChunk() noexcept;
     void restoreBankChunk() noexcept;
     void restoreValue(Program& program, int index, float value) noexcept;
+    // Editor thread: the private picture call; false for anything unfit.
+    bool drawEditorPicture(VstIntPtr bytes, void* pixels);
     bool pinProperties(VstInt32 index, VstPinProperties* properties, bool input) const;
 
     MappingList mappings;
@@ -83,4 +89,7 @@ private:
     unsigned char* bankBuffer;
     CutFilterEngine* engine;
     float* peakBuffer;
+    // The editor (AudioEffect owns and deletes it), once set-up made it; it
+    // is told of every change.
+    FilterEditor* filterEditor;
 };

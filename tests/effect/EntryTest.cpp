@@ -47,8 +47,8 @@ TEST_F(Record, ValuesWhenTheEntryReturns) {
     EXPECT_EQ(effect->numParams, 3);
     EXPECT_EQ(effect->numInputs, 2);
     EXPECT_EQ(effect->numOutputs, 2);
-    // No editor yet: can-mono, replacing and program chunks, no double replacing.
-    EXPECT_EQ(effect->flags, 56);
+    // Editor, can-mono, replacing and program chunks, no double replacing.
+    EXPECT_EQ(effect->flags, 57);
     EXPECT_EQ(effect->uniqueID, 0x54767231);
     EXPECT_EQ(effect->version, 1);
     EXPECT_EQ(effect->initialDelay, 0);
