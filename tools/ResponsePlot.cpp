@@ -82,7 +82,9 @@ void drawGrid(cairo_t* cr, const Axes& axes, double highest) {
         cairo_line_to(cr, kLeft + Axes::plotWidth(), y);
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        showText(cr, frequencyLabel(db), kLeft - 8, y + 4, 1.0);
+        char label[16];
+        std::snprintf(label, sizeof label, "%g", db);
+        showText(cr, label, kLeft - 8, y + 4, 1.0);
     }
     cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
     cairo_rectangle(cr, kLeft + 0.5, kTop + 0.5, Axes::plotWidth(), Axes::plotHeight());
@@ -95,15 +97,20 @@ void drawGrid(cairo_t* cr, const Axes& axes, double highest) {
     cairo_restore(cr);
 }
 
+// The right channel is dashed so that it shows where it lies on the left one.
+void setChannelLine(cairo_t* cr, Colour colour, bool dashed) {
+    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+    cairo_set_line_width(cr, dashed ? 1.6 : 2.4);
+    const double dashes[] = {7.0, 5.0};
+    cairo_set_dash(cr, dashes, dashed ? 2 : 0, 0.0);
+}
+
 void drawCurve(cairo_t* cr, const Axes& axes, const ResponseCurve& curve,
                const std::vector<double>& db, Colour colour, bool dashed) {
     cairo_save(cr);
     cairo_rectangle(cr, kLeft, kTop, Axes::plotWidth(), Axes::plotHeight());
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_set_line_width(cr, dashed ? 1.6 : 2.4);
-    const double dashes[] = {7.0, 5.0};
-    cairo_set_dash(cr, dashes, dashed ? 2 : 0, 0.0);
+    setChannelLine(cr, colour, dashed);
     bool first = true;
     for (std::size_t i = 0; i < curve.frequencies.size(); ++i) {
         // Below the axis the curve is pinned just outside, so it leaves cleanly.
@@ -149,11 +156,13 @@ void drawLegend(cairo_t* cr) {
         Colour colour;
     } entries[] = {{"left", kLeftColour}, {"right", kRightColour}};
     for (int i = 0; i < 2; ++i) {
-        cairo_set_source_rgb(cr, entries[i].colour.r, entries[i].colour.g, entries[i].colour.b);
-        cairo_set_line_width(cr, 2.0);
+        cairo_save(cr);
+        setChannelLine(cr, entries[i].colour, i == 1);
         cairo_move_to(cr, x, y + 18 * i);
         cairo_line_to(cr, x + 28, y + 18 * i);
         cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_set_source_rgb(cr, entries[i].colour.r, entries[i].colour.g, entries[i].colour.b);
         showText(cr, entries[i].name, x + 36, y + 18 * i + 4, 0.0);
     }
 }
