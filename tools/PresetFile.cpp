@@ -146,20 +146,33 @@ bool parseBank(const std::vector<std::uint8_t>& bytes, PresetFile& out, std::str
     return true;
 }
 
+// The fields both kinds start with; byteSize is patched in when the rest is known.
+void writeHeader(const PresetFile& preset, std::int32_t chunkMagic, std::int32_t listMagic,
+                 std::int32_t listCount, std::vector<std::uint8_t>& out) {
+    const bool chunk = preset.form == PresetForm::chunk;
+    writeInt(out, kCcnKMagic);
+    writeInt(out, 0);
+    writeInt(out, chunk ? chunkMagic : listMagic);
+    writeInt(out, preset.formatVersion);
+    writeInt(out, preset.pluginId);
+    writeInt(out, preset.pluginVersion);
+    writeInt(out, chunk ? preset.count : listCount);
+}
+
+void patchByteSize(std::size_t start, std::vector<std::uint8_t>& out) {
+    std::vector<std::uint8_t> byteSize;
+    writeInt(byteSize, static_cast<std::int32_t>(out.size() - start - 8));
+    std::copy(byteSize.begin(), byteSize.end(), out.begin() + static_cast<std::ptrdiff_t>(start + 4));
+}
+
 void serializeProgram(const PresetFile& program, std::vector<std::uint8_t>& out) {
     const std::size_t start = out.size();
-    writeInt(out, kCcnKMagic);
-    writeInt(out, 0);  // byteSize, filled in below
-    const bool chunk = program.form == PresetForm::chunk;
-    writeInt(out, chunk ? kFxProgramChunkMagic : kFxProgramParamsMagic);
-    writeInt(out, program.formatVersion);
-    writeInt(out, program.pluginId);
-    writeInt(out, program.pluginVersion);
-    writeInt(out, chunk ? program.count : static_cast<std::int32_t>(program.parameters.size()));
+    writeHeader(program, kFxProgramChunkMagic, kFxProgramParamsMagic,
+                static_cast<std::int32_t>(program.parameters.size()), out);
     char name[kNameSize] = {};
     std::memcpy(name, program.name.data(), std::min(program.name.size(), kNameSize - 1));
     out.insert(out.end(), name, name + kNameSize);
-    if (chunk) {
+    if (program.form == PresetForm::chunk) {
         writeInt(out, static_cast<std::int32_t>(program.chunk.size()));
         writeBytes(out, program.chunk);
     } else {
@@ -167,23 +180,15 @@ void serializeProgram(const PresetFile& program, std::vector<std::uint8_t>& out)
             writeFloat(out, value);
         }
     }
-    std::vector<std::uint8_t> byteSize;
-    writeInt(byteSize, static_cast<std::int32_t>(out.size() - start - 8));
-    std::copy(byteSize.begin(), byteSize.end(), out.begin() + static_cast<std::ptrdiff_t>(start + 4));
+    patchByteSize(start, out);
 }
 
 void serializeBank(const PresetFile& bank, std::vector<std::uint8_t>& out) {
-    writeInt(out, kCcnKMagic);
-    writeInt(out, 0);  // byteSize, filled in below
-    const bool chunk = bank.form == PresetForm::chunk;
-    writeInt(out, chunk ? kFxBankChunkMagic : kFxBankParamsMagic);
-    writeInt(out, bank.formatVersion);
-    writeInt(out, bank.pluginId);
-    writeInt(out, bank.pluginVersion);
-    writeInt(out, chunk ? bank.count : static_cast<std::int32_t>(bank.programs.size()));
+    writeHeader(bank, kFxBankChunkMagic, kFxBankParamsMagic,
+                static_cast<std::int32_t>(bank.programs.size()), out);
     writeInt(out, bank.formatVersion >= 2 ? bank.currentProgram : 0);
     out.resize(kBankHeader, 0);
-    if (chunk) {
+    if (bank.form == PresetForm::chunk) {
         writeInt(out, static_cast<std::int32_t>(bank.chunk.size()));
         writeBytes(out, bank.chunk);
     } else {
@@ -191,9 +196,7 @@ void serializeBank(const PresetFile& bank, std::vector<std::uint8_t>& out) {
             serializeProgram(program, out);
         }
     }
-    std::vector<std::uint8_t> byteSize;
-    writeInt(byteSize, static_cast<std::int32_t>(out.size() - 8));
-    std::copy(byteSize.begin(), byteSize.end(), out.begin() + 4);
+    patchByteSize(0, out);
 }
 
 }  // namespace

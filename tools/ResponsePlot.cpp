@@ -4,6 +4,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -197,7 +198,15 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
     }
 }
 
-void checkStatus(cairo_status_t status, const char* what) {
+// cairo and fontconfig keep fonts in process-wide caches; a command-line
+// tool gives them back when done, so leak checkers see a clean exit.
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+void finishWriting(cairo_status_t status, const char* what) {
+    releaseFontCaches();
     if (status != CAIRO_STATUS_SUCCESS) {
         throw ToolError(std::string("cannot write the ") + what + " plot: " +
                         cairo_status_to_string(status));
@@ -216,7 +225,7 @@ void ResponsePlot::writePng(const ResponseCurve& curve, const PlotMarks& marks, 
         status = cairo_surface_write_to_png_stream(surface, writeToFile, &file);
     }
     cairo_surface_destroy(surface);
-    checkStatus(status, "PNG");
+    finishWriting(status, "PNG");
 }
 
 void ResponsePlot::writeSvg(const ResponseCurve& curve, const PlotMarks& marks, OutputFile& file) {
@@ -231,5 +240,5 @@ void ResponsePlot::writeSvg(const ResponseCurve& curve, const PlotMarks& marks, 
         status = cairo_surface_status(surface);
     }
     cairo_surface_destroy(surface);
-    checkStatus(status, "SVG");
+    finishWriting(status, "SVG");
 }
