@@ -30,9 +30,11 @@ HostedEffect::HostedEffect(const PluginModule& module) {
     if (effect_ == nullptr) {
         throw ToolError("the plug-in module " + module.path() + " made no effect instance");
     }
-    if (effect_->magic != kEffectMagic) {
-        effect_ = nullptr;
-        throw ToolError(module.path() + " is not a VST 2 plug-in (wrong magic number)");
+    if (effect_->magic != kEffectMagic || effect_->dispatcher == nullptr ||
+        effect_->processReplacing == nullptr || effect_->setParameter == nullptr ||
+        effect_->getParameter == nullptr) {
+        effect_ = nullptr;  // not ours to close: it may not even have a dispatcher
+        throw ToolError(module.path() + " is not a VST 2.4 effect (wrong magic or no callbacks)");
     }
     effect_->user = this;
     dispatch(effOpen);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/EffectSession.h"
+#include "tools/Interruption.h"
 #include "tools/OutputFile.h"
 #include "tools/PresetTransfer.h"
 #include "tools/ProgramChunk.h"
@@ -56,6 +57,7 @@ void runPresetSave(const PresetSaveOptions& options) {
                           static_cast<float>(options.sampleRate), kSaveBlockSize, false);
     session.printState();
     const PresetFile preset = PresetTransfer::capture(session.effect(), kind);
+    Interruption::check();
     OutputFile output(options.file);
     output.write(preset.serialize());
     output.commit();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tools/EffectSession.h"
+#include "tools/Interruption.h"
 #include "tools/OutputFile.h"
 #include "tools/ProgramChunk.h"
 #include "tools/ResponseMeasurement.h"
@@ -52,6 +53,7 @@ void runResponse(const ResponseOptions& options) {
                                                              kMeasureBlockSize);
     effect.suspend();
     const PlotMarks marks = marksFor(effect, session.state(), options.sampleRate);
+    Interruption::check();
 
     writeOutput(options.png, [&](OutputFile& file) { ResponsePlot::writePng(curve, marks, file); });
     writeOutput(options.svg, [&](OutputFile& file) { ResponsePlot::writeSvg(curve, marks, file); });
