@@ -289,6 +289,42 @@ enum VstParameterFlags : VstInt32 {
     kVstParameterCanRamp = 64,
 };
 
+struct VstParameterProperties {
+    float stepFloat;
+    float smallStepFloat;
+    float largeStepFloat;
+    char label[kVstMaxLabelLen];
+    VstInt32 flags;
+    VstInt32 minInteger;
+    VstInt32 maxInteger;
+    VstInt32 stepInteger;
+    VstInt32 largeStepInteger;
+    char shortLabel[kVstMaxShortLabelLen];
+    std::int16_t displayIndex;
+    std::int16_t category;
+    std::int16_t numParametersInCategory;
+    std::int16_t reserved;
+    char categoryLabel[kVstMaxCategLabelLen];
+    char future[16];
+};
+static_assert(sizeof(VstParameterProperties) == 152 &&
+                  offsetof(VstParameterProperties, label) == 12 &&
+                  offsetof(VstParameterProperties, flags) == 76 &&
+                  offsetof(VstParameterProperties, minInteger) == 80 &&
+                  offsetof(VstParameterProperties, largeStepInteger) == 92 &&
+                  offsetof(VstParameterProperties, shortLabel) == 96 &&
+                  offsetof(VstParameterProperties, displayIndex) == 104 &&
+                  offsetof(VstParameterProperties, category) == 106 &&
+                  offsetof(VstParameterProperties, numParametersInCategory) == 108 &&
+                  offsetof(VstParameterProperties, categoryLabel) == 112 &&
+                  offsetof(VstParameterProperties, future) == 136,
+              "VstParameterProperties layout");
+
+// Records the layer passes on by pointer without reading them.
+struct VstEvents;
+struct VstSpeakerArrangement;
+struct VstPatchChunkInfo;
+
 // The speaker arrangement's head; the plug-in only refuses such requests.
 struct VstSpeakerArrangementHead {
     VstInt32 type;

@@ -1,0 +1,35 @@
+// The scalar Direct Form II kernel and the end-of-slice flush.
+#include "dsp/CascadeKernel.h"
+
+#include <cmath>
+
+void runCascade(FilterSection* sections, int count, const double* in, double* out,
+                int frames) noexcept {
+    for (int n = 0; n < frames; ++n) {
+        double x = in[n];
+        for (int k = 0; k < count; ++k) {
+            FilterSection& s = sections[k];
+            // w[n] = x[n] - a1 w[n-1] - a2 w[n-2];  y[n] = b2 w[n-2] + b1 w[n-1] + b0 w[n],
+            // in exactly this evaluation order so that every build gives the same bits.
+            const double w = (x - s.a1 * s.s1) - s.a2 * s.s2;
+            x = (s.b2 * s.s2 + s.b1 * s.s1) + s.b0 * w;
+            s.s2 = s.s1;
+            s.s1 = w;
+        }
+        out[n] = x;
+    }
+}
+
+double flushDenormal(double v) noexcept { return std::fabs(v) < 1e-25 ? 0.0 : v; }
+
+void flushCascade(FilterSection* sections, int count) noexcept {
+    bool finite = true;
+    for (int k = 0; k < count; ++k) {
+        finite = finite && std::isfinite(sections[k].s1) && std::isfinite(sections[k].s2);
+    }
+    for (int k = 0; k < count; ++k) {
+        FilterSection& s = sections[k];
+        s.s1 = finite ? flushDenormal(s.s1) : 0.0;
+        s.s2 = finite ? flushDenormal(s.s2) : 0.0;
+    }
+}

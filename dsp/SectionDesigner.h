@@ -1,0 +1,34 @@
+// SectionDesigner: the coefficients of a digital Butterworth high-pass of a given
+// order and cut-off, as a cascade of second-order sections (plus one first-order
+// section for odd orders), by the bilinear transform with prewarping.
+#pragma once
+
+#include "dsp/FilterSection.h"
+
+class SectionDesigner {
+public:
+    static constexpr int kMaxOrder = 64;  // 32 sections, the capacity of a cascade
+
+    SectionDesigner() noexcept;  // 44100 Hz
+
+    // Takes the rate only when it is a finite number above 0; otherwise keeps the previous one.
+    void setSampleRate(float sampleRate) noexcept;
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    // Writes b0 .. a2 of sections 0 .. count - 1 and nothing else (no state, no
+    // section behind them) and returns count = (order + 1) / 2. Needs
+    // 0 < cutoff < sampleRate / 2; an order outside 1 .. kMaxOrder writes nothing
+    // and returns 0.
+    int design(double cutoff, int order, FilterSection* sections) const noexcept;
+
+    // Sets s1 and s2 of sections 0 .. count - 1 to 0.
+    static void clearStates(FilterSection* sections, int count) noexcept;
+
+private:
+    // The low-pass prototype at angle omega (radians per sample).
+    static int designLowPass(double omega, int order, FilterSection* sections) noexcept;
+
+    double samplePeriod;  // 1 / sampleRate, seconds
+    double radiansPerHz;  // 2 pi / sampleRate
+    double sampleRate;    // Hz
+};

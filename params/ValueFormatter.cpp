@@ -1,0 +1,4 @@
+// ValueFormatter: the shared base's destructor.
+#include "params/ValueFormatter.h"
+
+ValueFormatter::~ValueFormatter() = default;

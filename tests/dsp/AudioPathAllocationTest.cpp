@@ -1,0 +1,83 @@
+// Nothing on the audio path allocates: every global operator new of this
+// program is counted while blocks are processed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "dsp/CutFilterEngine.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+
+void* allocate(std::size_t size) {
+    if (counting.load()) allocations.fetch_add(1);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+// Counts the operator new calls made by body.
+template <typename Body>
+int allocationsDuring(Body body) {
+    allocations.store(0);
+    counting.store(true);
+    body();
+    counting.store(false);
+    return allocations.load();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(AudioPathAllocation, CounterSeesAnAllocation) {
+    EXPECT_EQ(allocationsDuring([] { delete new int(1); }), 1);
+}
+
+TEST(AudioPathAllocation, ProcessingAndPeakReadsDoNotAllocate) {
+    CutFilterEngine engine;
+    engine.setup(2, 2);
+    const int frames = 5000;
+    std::vector<float> f0(frames, 0.5f), f1(frames, -0.5f);
+    std::vector<double> d0(frames, 0.5), d1(frames, -0.5);
+    float* fs[2] = {f0.data(), f1.data()};
+    double* ds[2] = {d0.data(), d1.data()};
+    float peaks[2];
+
+    const int count = allocationsDuring([&] {
+        for (double order : {1.0, 32.0, 7.0}) {
+            // A redesign between blocks, adopted by the next slice.
+            engine.setParam(CutFilterEngine::kOrder, order);
+            engine.setParam(CutFilterEngine::kLeftCutoff, 440.0 * order);
+            engine.setSampleRate(48000.0f);
+            engine.processReplace(fs, fs, frames);
+            engine.processAccumulate(fs, fs, frames);
+            engine.processReplaceDouble(ds, ds, frames);
+            engine.processAccumulateDouble(ds, ds, frames);
+            engine.readPeaks(peaks, 2);
+        }
+        engine.reconfigure(1, 2);
+        engine.resetState();
+        engine.processReplace(fs, fs, frames);
+    });
+    EXPECT_EQ(count, 0);
+}
