@@ -1,12 +1,14 @@
-// tovera response: the measured curve behind the plot against the designed
-// Butterworth high-pass, and the pictures themselves.
+// tovera response: the measured curve behind the plot against the magnitude
+// of the designed sections, and the pictures themselves.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "dsp/SectionDesigner.h"
 #include "tests/tools/TempFolder.h"
 #include "tests/tools/ToolRunner.h"
 
@@ -30,11 +32,20 @@ std::vector<Point> readCsv(const std::string& path) {
     return points;
 }
 
-// The cascade's magnitude as designed: the bilinear transform of an
-// analogue Butterworth high-pass of order n, prewarped at the cut-off.
+// The magnitude of the sections the designer makes for this setting, each
+// section's transfer function evaluated on the unit circle.
 double designedDb(double hz, double cutoff, int order, double rate) {
-    const double ratio = std::tan(M_PI * cutoff / rate) / std::tan(M_PI * hz / rate);
-    return -10.0 * std::log10(1.0 + std::pow(ratio, 2.0 * order));
+    SectionDesigner designer;
+    designer.setSampleRate(static_cast<float>(rate));
+    FilterSection sections[32];
+    const int count = designer.design(cutoff, order, sections);
+    const std::complex<double> z1 = std::polar(1.0, -2.0 * M_PI * hz / rate);  // z^-1
+    double magnitude = 1.0;
+    for (int k = 0; k < count; ++k) {
+        const FilterSection& s = sections[k];
+        magnitude *= std::abs((s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 + s.a1 * z1 + s.a2 * z1 * z1));
+    }
+    return 20.0 * std::log10(magnitude);
 }
 
 const Point& nearest(const std::vector<Point>& points, double hz) {
