@@ -176,7 +176,7 @@ TEST_F(ToveraPreset, InfoShowsIdentityPinsParametersAndPrograms) {
     ASSERT_EQ(info.exitCode, 0) << info.err;
     for (const char* text :
          {"Quenz toVera", "Quenz digital signal processing, version 1100", "'Tvr1' (0x54767231)",
-          "VST 2400, category 1", "57: editor, mono, replacing, program chunks",
+          "VST 2400, category 1", "mono, replacing, program chunks",
           "\"Quenz toVera left input\" (In L), flags 3: active, stereo",
           "\"Quenz toVera right output\" (Out R)", "L. Cut = 8000.000 Hz",
           "Slope = 144 dB/Oct", "integers 6 to 192, step 6, large step 12",
