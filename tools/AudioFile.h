@@ -2,10 +2,10 @@
 // writer into an OutputFile, both in interleaved frames of float or double.
 #pragma once
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <string>
-
-#include <sndfile.h>
 
 class OutputFile;
 

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         // Rumble: slow sines below 40 Hz and low-passed noise, the same on
         // both sides as a floor's would be; hum at 50 Hz.
         rumble += smoothing * (noise.next() - rumble);
-        const double slow = 0.12 * std::sin(2.0 * kPi * 17.0 * t) + 0.08 * std::sin(2.0 * kPi * 31.0 * t);
+        const double slow =
+            0.12 * std::sin(2.0 * kPi * 17.0 * t) + 0.08 * std::sin(2.0 * kPi * 31.0 * t);
         const double hum = 0.12 * std::sin(2.0 * kPi * 50.0 * t);
         const double left = chord * 1.1 + slow + rumble + hum;
         const double right = chord * 0.9 + slow + rumble + hum;
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    const sf_count_t written = sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
+    const sf_count_t written =
+        sf_writef_float(file, samples.data(), static_cast<sf_count_t>(frames));
     if (sf_close(file) != 0 || written != static_cast<sf_count_t>(frames)) {
         std::fprintf(stderr, "tovera_demo_recording: cannot write %s\n", argv[1]);
         return 1;

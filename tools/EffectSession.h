@@ -13,8 +13,8 @@ struct EffectSettings;
 class EffectSession {
 public:
     // Throws ToolError. The settings must have been checked for the rate.
-    EffectSession(const std::string& moduleOption, const EffectSettings& settings,
-                  float sampleRate, int blockSize, bool doublePrecision);
+    EffectSession(const std::string& moduleOption, const EffectSettings& settings, float sampleRate,
+                  int blockSize, bool doublePrecision);
 
     HostedEffect& effect() { return effect_; }
     const EffectState& state() const { return state_; }

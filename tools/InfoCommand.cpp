@@ -43,10 +43,9 @@ void printPins(HostedEffect& effect, VstInt32 opcode, const char* heading, int c
             std::printf("  %d  (no description)\n", i);
             continue;
         }
-        const std::string flags =
-            flagNames(pin.flags, {{kVstPinIsActive, "active"},
-                                  {kVstPinIsStereo, "stereo"},
-                                  {kVstPinUseSpeaker, "speaker"}});
+        const std::string flags = flagNames(pin.flags, {{kVstPinIsActive, "active"},
+                                                        {kVstPinIsStereo, "stereo"},
+                                                        {kVstPinUseSpeaker, "speaker"}});
         std::printf("  %d  \"%s\" (%s), flags %s\n", i, field(pin.label).c_str(),
                     field(pin.shortLabel).c_str(), flags.c_str());
     }
@@ -64,14 +63,14 @@ void printParameters(HostedEffect& effect, const EffectState& state) {
         if (effect.dispatch(effGetParameterProperties, i, 0, &p) != 1) {
             continue;
         }
-        const std::string flags = flagNames(
-            p.flags, {{kVstParameterIsSwitch, "switch"},
-                      {kVstParameterUsesIntegerMinMax, "integer range"},
-                      {kVstParameterUsesFloatStep, "float steps"},
-                      {kVstParameterUsesIntStep, "integer steps"},
-                      {kVstParameterSupportsDisplayIndex, "display index"},
-                      {kVstParameterSupportsDisplayCategory, "category"},
-                      {kVstParameterCanRamp, "can ramp"}});
+        const std::string flags =
+            flagNames(p.flags, {{kVstParameterIsSwitch, "switch"},
+                                {kVstParameterUsesIntegerMinMax, "integer range"},
+                                {kVstParameterUsesFloatStep, "float steps"},
+                                {kVstParameterUsesIntStep, "integer steps"},
+                                {kVstParameterSupportsDisplayIndex, "display index"},
+                                {kVstParameterSupportsDisplayCategory, "category"},
+                                {kVstParameterCanRamp, "can ramp"}});
         std::printf("     properties \"%s\" (%s), flags %s", field(p.label).c_str(),
                     field(p.shortLabel).c_str(), flags.c_str());
         if ((p.flags & kVstParameterUsesIntegerMinMax) != 0) {
@@ -102,8 +101,8 @@ void printPrograms(HostedEffect& effect) {
 
 void runInfo(const InfoOptions& options) {
     options.settings.check(options.sampleRate);
-    EffectSession session(options.module, options.settings,
-                          static_cast<float>(options.sampleRate), kInfoBlockSize, false);
+    EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
+                          kInfoBlockSize, false);
     HostedEffect& effect = session.effect();
     const AEffect& record = effect.record();
     std::printf("%-12s %s\n", "module", session.module().path().c_str());

@@ -53,8 +53,8 @@ void runPresetSave(const PresetSaveOptions& options) {
     if (!options.settings.preset.empty()) {
         OutputFile::refuseInput(options.settings.preset, options.file);
     }
-    EffectSession session(options.module, options.settings,
-                          static_cast<float>(options.sampleRate), kSaveBlockSize, false);
+    EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
+                          kSaveBlockSize, false);
     session.printState();
     const PresetFile preset = PresetTransfer::capture(session.effect(), kind);
     Interruption::check();
@@ -70,8 +70,8 @@ void runPresetShow(const std::string& file) {
     const bool chunk = preset.form == PresetForm::chunk;
     const bool bank = preset.kind == PresetKind::bank;
     std::printf("%s: %s, %s, format version %d\n", file.c_str(),
-                bank ? "bank (.fxb)" : "program (.fxp)",
-                chunk ? "opaque chunk" : "parameter list", static_cast<int>(preset.formatVersion));
+                bank ? "bank (.fxb)" : "program (.fxp)", chunk ? "opaque chunk" : "parameter list",
+                static_cast<int>(preset.formatVersion));
     std::printf("plug-in ID %s, plug-in version %d\n", describePluginId(preset.pluginId).c_str(),
                 static_cast<int>(preset.pluginVersion));
     if (bank) {

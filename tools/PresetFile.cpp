@@ -162,7 +162,8 @@ void writeHeader(const PresetFile& preset, std::int32_t chunkMagic, std::int32_t
 void patchByteSize(std::size_t start, std::vector<std::uint8_t>& out) {
     std::vector<std::uint8_t> byteSize;
     writeInt(byteSize, static_cast<std::int32_t>(out.size() - start - 8));
-    std::copy(byteSize.begin(), byteSize.end(), out.begin() + static_cast<std::ptrdiff_t>(start + 4));
+    std::copy(byteSize.begin(), byteSize.end(),
+              out.begin() + static_cast<std::ptrdiff_t>(start + 4));
 }
 
 void serializeProgram(const PresetFile& program, std::vector<std::uint8_t>& out) {

@@ -17,11 +17,11 @@ struct PresetFile {
     std::int32_t formatVersion = 1;  // a bank of version 2 names its current program
     std::int32_t pluginId = 0;
     std::int32_t pluginVersion = 0;
-    std::int32_t count = 0;           // parameters of a program, programs of a bank
-    std::int32_t currentProgram = 0;  // banks only
-    std::string name;                 // programs only; at most 27 characters are kept
-    std::vector<float> parameters;    // a program in parameter form
-    std::vector<std::uint8_t> chunk;  // either kind in chunk form
+    std::int32_t count = 0;            // parameters of a program, programs of a bank
+    std::int32_t currentProgram = 0;   // banks only
+    std::string name;                  // programs only; at most 27 characters are kept
+    std::vector<float> parameters;     // a program in parameter form
+    std::vector<std::uint8_t> chunk;   // either kind in chunk form
     std::vector<PresetFile> programs;  // a bank in parameter form: its programs
 
     // Reads a whole file's bytes. The sizes inside the file (parameter count,

@@ -31,8 +31,8 @@ void loadProgram(HostedEffect& effect, const PresetFile& program, const std::str
             throw ToolError("the plug-in refused the program chunk of " + path);
         }
     } else {
-        const auto count = std::min<std::size_t>(program.parameters.size(),
-                                                 static_cast<std::size_t>(effect.record().numParams));
+        const auto count = std::min<std::size_t>(
+            program.parameters.size(), static_cast<std::size_t>(effect.record().numParams));
         for (std::size_t i = 0; i < count; ++i) {
             effect.setParameter(static_cast<int>(i), program.parameters[i]);
         }

@@ -87,8 +87,9 @@ void printSummary(const RunTotals& totals, double sampleRate, double seconds, in
         std::printf("warning: the output clipped: %lld samples beyond full scale were clipped\n",
                     static_cast<long long>(totals.beyondFullScale));
     } else {
-        std::printf("warning: the output peaks above full scale; it will clip when converted "
-                    "to integers\n");
+        std::printf(
+            "warning: the output peaks above full scale; it will clip when converted "
+            "to integers\n");
     }
 }
 
@@ -106,9 +107,8 @@ void runProcess(const ProcessOptions& options) {
     const int format = AudioFormat::chooseOutput(reader.format(), channels, reader.sampleRate(),
                                                  options.output, options.format);
 
-    EffectSession session(options.module, options.settings,
-                          static_cast<float>(reader.sampleRate()), options.blockSize,
-                          options.doublePrecision);
+    EffectSession session(options.module, options.settings, static_cast<float>(reader.sampleRate()),
+                          options.blockSize, options.doublePrecision);
     HostedEffect& effect = session.effect();
     if (options.doublePrecision && !effect.hasDoubleProcess()) {
         throw ToolError("the plug-in offers no 64-bit process callback");

@@ -22,7 +22,8 @@ public:
     static constexpr std::int32_t kVersion = 1;
 
     static std::vector<std::uint8_t> encodeProgram(const ProgramValues& values);
-    static std::vector<std::uint8_t> encodeBank(const std::array<ProgramValues, kBankPrograms>& bank);
+    static std::vector<std::uint8_t> encodeBank(
+        const std::array<ProgramValues, kBankPrograms>& bank);
 
     // Nothing when the bytes are not a chunk of that kind and version.
     static std::optional<ProgramValues> decodeProgram(const std::vector<std::uint8_t>& bytes);

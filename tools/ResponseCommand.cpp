@@ -44,13 +44,13 @@ void runResponse(const ResponseOptions& options) {
         throw ToolError::usage("response needs an output: --png, --svg or --csv");
     }
     options.settings.check(options.sampleRate);
-    EffectSession session(options.module, options.settings,
-                          static_cast<float>(options.sampleRate), kMeasureBlockSize, true);
+    EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
+                          kMeasureBlockSize, true);
     session.printState();
     HostedEffect& effect = session.effect();
     effect.resume(2, 2);
-    const ResponseCurve curve = ResponseMeasurement::measure(effect, options.sampleRate,
-                                                             kMeasureBlockSize);
+    const ResponseCurve curve =
+        ResponseMeasurement::measure(effect, options.sampleRate, kMeasureBlockSize);
     effect.suspend();
     const PlotMarks marks = marksFor(effect, session.state(), options.sampleRate);
     Interruption::check();

@@ -69,8 +69,7 @@ std::string ResponseCurve::toCsv() const {
     return text;
 }
 
-ResponseCurve ResponseMeasurement::measure(HostedEffect& effect, double sampleRate,
-                                           int blockSize) {
+ResponseCurve ResponseMeasurement::measure(HostedEffect& effect, double sampleRate, int blockSize) {
     if (!effect.hasDoubleProcess()) {
         throw ToolError("the plug-in offers no 64-bit process callback to measure with");
     }

@@ -129,8 +129,8 @@ void drawCurve(cairo_t* cr, const Axes& axes, const ResponseCurve& curve,
     cairo_restore(cr);
 }
 
-void drawMark(cairo_t* cr, const Axes& axes, const std::optional<double>& cutoff,
-              const char* name, Colour colour, int row) {
+void drawMark(cairo_t* cr, const Axes& axes, const std::optional<double>& cutoff, const char* name,
+              Colour colour, int row) {
     if (!cutoff) {
         return;
     }
@@ -208,8 +208,8 @@ void releaseFontCaches() {
 void finishWriting(cairo_status_t status, const char* what) {
     releaseFontCaches();
     if (status != CAIRO_STATUS_SUCCESS) {
-        throw ToolError(std::string("cannot write the ") + what + " plot: " +
-                        cairo_status_to_string(status));
+        throw ToolError(std::string("cannot write the ") + what +
+                        " plot: " + cairo_status_to_string(status));
     }
 }
 
@@ -229,8 +229,8 @@ void ResponsePlot::writePng(const ResponseCurve& curve, const PlotMarks& marks, 
 }
 
 void ResponsePlot::writeSvg(const ResponseCurve& curve, const PlotMarks& marks, OutputFile& file) {
-    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(writeToFile, &file, kWidth,
-                                                                   kHeight);
+    cairo_surface_t* surface =
+        cairo_svg_surface_create_for_stream(writeToFile, &file, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
     draw(cr, curve, marks);
     cairo_status_t status = cairo_status(cr);

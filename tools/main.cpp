@@ -1,7 +1,6 @@
 // tovera, the command-line host of the toVera plug-in: parses the command
 // line and runs one command; every failure ends as one line on stderr.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <optional>
 #include <string>

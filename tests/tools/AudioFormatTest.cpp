@@ -1,10 +1,9 @@
 // The output format: container from the output's name, encoding kept or
 // chosen, impossible pairs refused.
-#include "tools/AudioFormat.h"
-
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include "tools/AudioFormat.h"
 #include "tools/ToolError.h"
 
 namespace {

@@ -31,8 +31,7 @@ DirectHost::~DirectHost() {
     dlclose(library_);
 }
 
-VstIntPtr DirectHost::call(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                           float opt) {
+VstIntPtr DirectHost::call(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 

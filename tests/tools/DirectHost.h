@@ -21,7 +21,9 @@ public:
     const AEffect& effect() const { return *effect_; }
 
     // As a host applying a parameter-list preset.
-    void setNormalized(VstInt32 index, float value) { effect_->setParameter(effect_, index, value); }
+    void setNormalized(VstInt32 index, float value) {
+        effect_->setParameter(effect_, index, value);
+    }
 
     // The current program's plain values (cut-offs in Hz, filter order),
     // read from and written through its 16-byte program chunk.

@@ -1,10 +1,9 @@
 // The checks made before the plug-in sees a value.
-#include "tools/EffectSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "tools/EffectSettings.h"
 #include "tools/ToolError.h"
 
 namespace {

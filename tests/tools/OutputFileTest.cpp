@@ -1,6 +1,4 @@
 // Outputs appear whole or not at all, and never replace the input.
-#include "tools/OutputFile.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <set>
 
 #include "tests/tools/TempFolder.h"
+#include "tools/OutputFile.h"
 #include "tools/ToolError.h"
 
 namespace {
@@ -59,8 +58,7 @@ TEST(OutputFile, RefusesToReplaceTheInputUnderAnyName) {
     const std::string input = folder.path("in.wav");
     std::ofstream(input) << "audio";
     ASSERT_EQ(link(input.c_str(), folder.path("hard.wav").c_str()), 0);
-    for (const std::string& output :
-         {input, folder.path("./in.wav"), folder.path("hard.wav")}) {
+    for (const std::string& output : {input, folder.path("./in.wav"), folder.path("hard.wav")}) {
         EXPECT_THROW(OutputFile::refuseInput(input, output), ToolError) << output;
     }
     EXPECT_NO_THROW(OutputFile::refuseInput(input, folder.path("other.wav")));

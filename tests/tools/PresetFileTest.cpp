@@ -1,10 +1,9 @@
 // .fxp/.fxb reading and writing: round trips of all four forms, files as
 // other hosts write them, and damaged files refused with a reason.
-#include "tools/PresetFile.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/vst2/AEffect.h"
+#include "tools/PresetFile.h"
 
 namespace {
 
@@ -93,8 +92,8 @@ void expectSame(const PresetFile& a, const PresetFile& b) {
 }
 
 TEST(PresetFile, EveryFormSurvivesARoundTrip) {
-    for (const PresetFile& preset : {chunkProgram(), parameterProgram("p", {0.5f, 1.0f}),
-                                     chunkBank(), parameterBank()}) {
+    for (const PresetFile& preset :
+         {chunkProgram(), parameterProgram("p", {0.5f, 1.0f}), chunkBank(), parameterBank()}) {
         expectSame(parsed(preset.serialize()), preset);
     }
 }

@@ -1,13 +1,13 @@
 // The plug-in's chunk layouts as the tool builds and reads them.
-#include "tools/ProgramChunk.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/ProgramChunk.h"
 
 namespace {
 
 TEST(ProgramChunk, ProgramIsVersionOneThenLittleEndianFloats) {
     const std::vector<std::uint8_t> bytes = ProgramChunk::encodeProgram({4000.0f, 1000.0f, 4.0f});
-    const std::vector<std::uint8_t> expected = {1, 0, 0, 0,   0, 0, 0x7a, 0x45,
+    const std::vector<std::uint8_t> expected = {1, 0, 0,    0,    0, 0, 0x7a, 0x45,
                                                 0, 0, 0x7a, 0x44, 0, 0, 0x80, 0x40};
     EXPECT_EQ(bytes, expected);
 }

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/vst2/AEffect.h"
 #include "tests/tools/TempFolder.h"
 #include "tests/tools/TestAudio.h"
 #include "tests/tools/ToolRunner.h"
-#include "platform/vst2/AEffect.h"
 #include "tools/PresetFile.h"
 
 namespace {
@@ -33,7 +33,8 @@ void writePreset(const std::string& path, PresetKind kind, std::int32_t id) {
     preset.chunk[0] = 1;
     const std::vector<std::uint8_t> bytes = preset.serialize();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 struct BadInput {
@@ -49,15 +50,19 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         {{"process", "@text.wav", "OUT"}, "cannot read audio from", 1},
         {{"process", "@folder", "OUT"}, "not a regular file", 1},
         {{"process", "@six.wav", "OUT"}, "has 6 channels; the plug-in filters mono or stereo", 1},
-        {{"process", "IN", "OUT", "--bogus"}, "The following argument was not expected: --bogus", 2},
+        {{"process", "IN", "OUT", "--bogus"},
+         "The following argument was not expected: --bogus",
+         2},
         {{"process", "IN"}, "OUT is required", 2},
         {{"process", "IN", "OUT", "--slope", "30"}, "--slope 30 is not a step", 2},
         {{"process", "IN", "OUT", "--slope", "steep"}, "Could not convert", 2},
         {{"process", "IN", "OUT", "--left", "19"}, "--left 19 Hz is below 20 Hz", 2},
         {{"process", "IN", "OUT", "--right", "24000"},
-         "--right 24000 Hz is at or above half the sample rate (24000 Hz)", 2},
+         "--right 24000 Hz is at or above half the sample rate (24000 Hz)",
+         2},
         {{"process", "IN", "OUT", "--program", "4"},
-         "--program 4 does not exist; the plug-in has programs 0 to 3", 2},
+         "--program 4 does not exist; the plug-in has programs 0 to 3",
+         2},
         {{"process", "IN", "OUT", "--block", "0"}, "--block", 2},
         {{"process", "IN", "OUT", "--format", "pcm12"}, "unknown --format 'pcm12'", 2},
         {{"process", "IN", "@out.flac", "--format", "double"}, "cannot hold", 2},
@@ -65,10 +70,12 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         {{"process", "IN", "IN"}, "is the input file; tovera never overwrites its input", 2},
         {{"process", "IN", "OUT", "--module", "@text.wav"}, "cannot load the plug-in module", 1},
         {{"process", "IN", "OUT", "--preset", "@other.fxp"},
-         "is a preset for another plug-in (ID 'Othr' (0x4F746872), this one is 'Tvr1'", 1},
+         "is a preset for another plug-in (ID 'Othr' (0x4F746872), this one is 'Tvr1'",
+         1},
         {{"process", "IN", "OUT", "--preset", "@bank.fxp"}, "holds a bank, not a program", 1},
         {{"process", "IN", "OUT", "--preset", "@text.wav"},
-         "not a preset file (no CcnK header)", 1},
+         "not a preset file (no CcnK header)",
+         1},
         {{"process", "IN", "OUT", "--preset", "@missing.fxp"}, "cannot open preset", 1},
         {{"preset", "save", "@p.txt"}, "a preset file name ends in .fxp", 2},
         {{"response", "--left", "1000"}, "response needs an output", 2},
@@ -81,7 +88,8 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         TestAudio::signal(48, 6, 48000, format).write(folder.path("six.wav"));
         writeText(folder.path("text.wav"), "not audio\n");
         std::filesystem::create_directory(folder.path("folder"));
-        writePreset(folder.path("other.fxp"), PresetKind::program, fourCharCode('O', 't', 'h', 'r'));
+        writePreset(folder.path("other.fxp"), PresetKind::program,
+                    fourCharCode('O', 't', 'h', 'r'));
         writePreset(folder.path("bank.fxp"), PresetKind::bank, ours);
         const std::set<std::string> before = folder.entries();
         const std::string input = contents(folder.path("in.wav"));
@@ -90,8 +98,8 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         std::string description;
         for (const std::string& word : c.arguments) {
             description += word + " ";
-            arguments.push_back(word == "IN"    ? folder.path("in.wav")
-                                : word == "OUT" ? folder.path("out.wav")
+            arguments.push_back(word == "IN"     ? folder.path("in.wav")
+                                : word == "OUT"  ? folder.path("out.wav")
                                 : word[0] == '@' ? folder.path(word.substr(1))
                                                  : word);
         }

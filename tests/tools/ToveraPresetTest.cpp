@@ -27,7 +27,8 @@ std::vector<std::uint8_t> bytesOf(const std::string& path) {
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::int32_t bigEndianAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
@@ -46,8 +47,8 @@ protected:
     // tovera's output with these options against the host's own preparation.
     void expectProcessLike(const std::vector<std::string>& options,
                            const std::function<void(DirectHost&)>& prepare) {
-        std::vector<std::string> arguments = {"process", input(), folder.path("out.wav"),
-                                              "--block", std::to_string(kBlock)};
+        std::vector<std::string> arguments = {"process", input(), folder.path("out.wav"), "--block",
+                                              std::to_string(kBlock)};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const ToolResult result = tovera.run(arguments);
         ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -74,8 +75,8 @@ protected:
 
 TEST_F(ToveraPreset, ProgramFileRoundTrip) {
     const std::string file = folder.path("p.fxp");
-    const ToolResult saved = tovera.run(
-        {"preset", "save", file, "--program", "1", "--left", "300", "--slope", "96"});
+    const ToolResult saved =
+        tovera.run({"preset", "save", file, "--program", "1", "--left", "300", "--slope", "96"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
 
     const std::vector<std::uint8_t> bytes = bytesOf(file);
@@ -178,9 +179,9 @@ TEST_F(ToveraPreset, InfoShowsIdentityPinsParametersAndPrograms) {
          {"Quenz toVera", "Quenz digital signal processing, version 1100", "'Tvr1' (0x54767231)",
           "VST 2400, category 1", "mono, replacing, program chunks",
           "\"Quenz toVera left input\" (In L), flags 3: active, stereo",
-          "\"Quenz toVera right output\" (Out R)", "L. Cut = 8000.000 Hz",
-          "Slope = 144 dB/Oct", "integers 6 to 192, step 6, large step 12",
-          "programs     4, current 1", "3  100 Hz Brickwall"}) {
+          "\"Quenz toVera right output\" (Out R)", "L. Cut = 8000.000 Hz", "Slope = 144 dB/Oct",
+          "integers 6 to 192, step 6, large step 12", "programs     4, current 1",
+          "3  100 Hz Brickwall"}) {
         EXPECT_NE(info.out.find(text), std::string::npos) << text << "\n" << info.out;
     }
 }

@@ -64,15 +64,42 @@ TEST(ToveraProcess, OutputEqualsTheModuleDrivenDirectly) {
     const ProcessCase cases[] = {
         {"stereo, 32-bit, program 0", 2, false, 1024, {}, {}, {}, {}, {}},
         {"mono, 32-bit, values on program 2",
-         1, false, 100, {"--program", "2", "--left", "150", "--slope", "48"}, 2, 150.0f, {}, 8.0f},
+         1,
+         false,
+         100,
+         {"--program", "2", "--left", "150", "--slope", "48"},
+         2,
+         150.0f,
+         {},
+         8.0f},
         {"stereo, 64-bit, brickwall", 2, true, 333, {"--program", "3"}, 3, {}, {}, {}},
         {"stereo, 64-bit, all values",
-         2, true, 4096, {"--left", "1000", "--right", "2500", "--slope", "6"}, {}, 1000.0f,
-         2500.0f, 1.0f},
-        {"mono, 64-bit, right ignored", 1, true, 64, {"--program", "1", "--right", "5000"}, 1, {},
-         5000.0f, {}},
-        {"stereo, 32-bit, long blocks", 2, false, 5000, {"--slope", "192", "--right", "40"}, {},
-         {}, 40.0f, 32.0f},
+         2,
+         true,
+         4096,
+         {"--left", "1000", "--right", "2500", "--slope", "6"},
+         {},
+         1000.0f,
+         2500.0f,
+         1.0f},
+        {"mono, 64-bit, right ignored",
+         1,
+         true,
+         64,
+         {"--program", "1", "--right", "5000"},
+         1,
+         {},
+         5000.0f,
+         {}},
+        {"stereo, 32-bit, long blocks",
+         2,
+         false,
+         5000,
+         {"--slope", "192", "--right", "40"},
+         {},
+         {},
+         40.0f,
+         32.0f},
     };
     for (const ProcessCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,8 +120,8 @@ TEST(ToveraProcess, OutputEqualsTheModuleDrivenDirectly) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.err, "");
 
-        const auto expected = c.useDouble ? expectedOutput<double>(c, input)
-                                          : expectedOutput<float>(c, input);
+        const auto expected =
+            c.useDouble ? expectedOutput<double>(c, input) : expectedOutput<float>(c, input);
         const TestAudio output = TestAudio::read(folder.path("out.wav"));
         EXPECT_EQ(output.format, format);
         EXPECT_EQ(output.sampleRate, kRate);
@@ -127,11 +154,13 @@ TEST(ToveraProcess, KeepsRateAndFormatUnlessAskedOtherwise) {
     const int flac16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
     TestAudio::signal(2000, 1, 22050, flac16).write(folder.path("in.flac"));
     ToolRunner tovera;
-    ASSERT_EQ(tovera.run({"process", folder.path("in.flac"), folder.path("same.flac")}).exitCode, 0);
-    ASSERT_EQ(tovera.run({"process", folder.path("in.flac"), folder.path("other.wav"), "--format",
-                          "pcm24"})
-                  .exitCode,
+    ASSERT_EQ(tovera.run({"process", folder.path("in.flac"), folder.path("same.flac")}).exitCode,
               0);
+    ASSERT_EQ(
+        tovera
+            .run({"process", folder.path("in.flac"), folder.path("other.wav"), "--format", "pcm24"})
+            .exitCode,
+        0);
     const TestAudio same = TestAudio::read(folder.path("same.flac"));
     EXPECT_EQ(same.format, flac16);
     EXPECT_EQ(same.sampleRate, 22050);

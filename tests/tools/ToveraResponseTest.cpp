@@ -43,7 +43,8 @@ double designedDb(double hz, double cutoff, int order, double rate) {
     double magnitude = 1.0;
     for (int k = 0; k < count; ++k) {
         const FilterSection& s = sections[k];
-        magnitude *= std::abs((s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 + s.a1 * z1 + s.a2 * z1 * z1));
+        magnitude *=
+            std::abs((s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 + s.a1 * z1 + s.a2 * z1 * z1));
     }
     return 20.0 * std::log10(magnitude);
 }
@@ -65,8 +66,11 @@ TEST(ToveraResponse, MeasuredCurveIsTheDesignedMagnitude) {
         int order;
     };
     const Setting settings[] = {
-        {{"--left", "1000", "--right", "2500", "--slope", "24", "--rate", "48000"}, 48000, 1000,
-         2500, 4},
+        {{"--left", "1000", "--right", "2500", "--slope", "24", "--rate", "48000"},
+         48000,
+         1000,
+         2500,
+         4},
         {{"--program", "3"}, 44100, 100, 100, 32},
         {{"--program", "2", "--slope", "6", "--rate", "96000"}, 96000, 800, 1000, 1},
     };
