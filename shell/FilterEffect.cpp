@@ -245,6 +245,9 @@ void FilterEffect::setParameterValue(VstInt32 index, float value) noexcept {
     if (parameter == nullptr || !std::isfinite(value)) {
         return;
     }
+    // A normalized value outside 0..1 is taken as the range's end: the slope
+    // keeps its normalized value as given, and hosts expect it back in 0..1.
+    value = std::clamp(value, 0.0f, 1.0f);
     const ScopedFloatEnvironment environment;
     parameter->setNormalized(value);
     engine->setParam(index, parameter->getPlain());

@@ -12,8 +12,9 @@ extern "C" TOVERA_EXPORT AEffect* VST_CALL VSTPluginMain(audioMasterCallback hos
     return createEffectInstance(host);
 }
 
-#if defined(__ELF__)
+#if defined(__ELF__) && !defined(TOVERA_NO_MAIN_ALIAS)
 // A C++ function cannot be called main, so the second name is an assembler
-// alias of the first (the version script exports both).
+// alias of the first (the version script exports both). Left out where the
+// file is linked into a program of its own, such as a fuzz target.
 __asm__(".globl main\n\t.type main, @function\n\t.set main, VSTPluginMain\n");
 #endif

@@ -102,6 +102,22 @@ TEST_F(HostileCalls, ParametersWithAnyIndexAndValue) {
     expectStillWorking(host, effect);
 }
 
+// Hosts read parameters back as 0..1; a value beyond either end is taken as
+// that end, for the slope (kept as a normalized value) as for the cut-offs.
+TEST_F(HostileCalls, ParameterValuesBeyondTheRangeReadBackAsItsEnds) {
+    const struct {
+        float value;
+        float expected;
+    } cases[] = {{-3.4e38f, 0.0f}, {-1.0f, 0.0f}, {1.5f, 1.0f}, {1e30f, 1.0f}};
+    for (VstInt32 index : {0, 1, 2}) {
+        for (const auto& c : cases) {
+            effect->setParameter(effect, index, c.value);
+            EXPECT_EQ(effect->getParameter(effect, index), c.expected) << index << " " << c.value;
+        }
+    }
+    expectStillWorking(host, effect);
+}
+
 TEST_F(HostileCalls, AudioWithoutFramesOrBuffers) {
     std::vector<float> samples(32, 0.25f);
     std::vector<double> doubles(32, 0.25);
