@@ -10,6 +10,9 @@ root=$(pwd)
 build=${TOVERA_BUILD_DIR:-$root/build}/fuzz
 seconds=${FUZZ_SECONDS:-50}
 targets="fuzz_host_sequence fuzz_chunk_reader"
+# The editor calls stay headless: no display, so no window is ever made from
+# the fuzzer's made-up parent window ids.
+unset DISPLAY
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DTOVERA_WERROR=ON -DTOVERA_SANITIZE=address \
