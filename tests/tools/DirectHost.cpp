@@ -1,25 +1,15 @@
-// dlopen, the entry, and the few opcodes a host needs to run audio.
+// The few opcodes a host needs to run audio, on top of the test host.
 #include "tests/tools/DirectHost.h"
-
-#include <dlfcn.h>
 
 #include <cstring>
 #include <stdexcept>
-
-#include "tests/tools/ToolRunner.h"
+#include <type_traits>
 
 DirectHost::DirectHost(float sampleRate, int blockSize) : blockSize_(blockSize) {
-    library_ = dlopen(ToolRunner::modulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) {
-        throw std::runtime_error(dlerror());
-    }
-    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library_, "VSTPluginMain"));
-    effect_ = entry != nullptr ? entry(&DirectHost::callback) : nullptr;
+    effect_ = host_.open();
     if (effect_ == nullptr) {
-        dlclose(library_);
         throw std::runtime_error("the module made no effect");
     }
-    effect_->user = this;
     call(effOpen);
     call(effSetSampleRate, 0, 0, nullptr, sampleRate);
     call(effSetBlockSize, 0, blockSize);
@@ -27,12 +17,11 @@ DirectHost::DirectHost(float sampleRate, int blockSize) : blockSize_(blockSize) 
 
 DirectHost::~DirectHost() {
     call(effMainsChanged, 0, 0);
-    call(effClose);
-    dlclose(library_);
+    host_.close(effect_);
 }
 
 VstIntPtr DirectHost::call(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-    return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+    return host_.dispatch(effect_, opcode, index, value, ptr, opt);
 }
 
 std::array<float, 3> DirectHost::values() {
@@ -61,8 +50,11 @@ void DirectHost::setValues(std::optional<float> left, std::optional<float> right
 
 template <typename Sample>
 std::vector<std::vector<Sample>> DirectHost::filter(const std::vector<std::vector<Sample>>& input) {
-    connected_ = static_cast<int>(input.size());
-    call(effMainsChanged, 0, 1);
+    // A mono file runs on one connected input and one connected output.
+    const bool mono = input.size() == 1;
+    host_.inputConnected = {true, !mono};
+    host_.outputConnected = {true, !mono};
+    host_.resume(effect_);
     const std::size_t frames = input[0].size();
     std::vector<std::vector<Sample>> in = input;
     in.resize(2, std::vector<Sample>(frames));
@@ -85,16 +77,3 @@ std::vector<std::vector<Sample>> DirectHost::filter(const std::vector<std::vecto
 template std::vector<std::vector<float>> DirectHost::filter(const std::vector<std::vector<float>>&);
 template std::vector<std::vector<double>> DirectHost::filter(
     const std::vector<std::vector<double>>&);
-
-VstIntPtr VST_CALL DirectHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                        VstIntPtr value, void*, float) {
-    if (opcode == audioMasterVersion) {
-        return 2400;
-    }
-    if (opcode == audioMasterPinConnected && effect != nullptr && effect->user != nullptr) {
-        (void)value;
-        const int connected = static_cast<DirectHost*>(effect->user)->connected_;
-        return index < connected ? 0 : 1;  // 0 means connected
-    }
-    return 0;
-}

@@ -1,12 +1,13 @@
 // The reference the tests compare tovera with: the built module driven
-// directly through its entry and dispatcher, with none of tovera's code.
+// directly through its entry and dispatcher (by the effect tests' small
+// host), with none of tovera's code.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <vector>
 
-#include "platform/vst2/AEffect.h"
+#include "tests/effect/ModuleHost.h"
 
 class DirectHost {
 public:
@@ -18,7 +19,6 @@ public:
 
     VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                    float opt = 0.0f);
-    const AEffect& effect() const { return *effect_; }
 
     // As a host applying a parameter-list preset.
     void setNormalized(VstInt32 index, float value) {
@@ -37,11 +37,7 @@ public:
     std::vector<std::vector<Sample>> filter(const std::vector<std::vector<Sample>>& input);
 
 private:
-    static VstIntPtr VST_CALL callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                       VstIntPtr value, void* ptr, float opt);
-
-    void* library_ = nullptr;
+    ModuleHost host_;
     AEffect* effect_ = nullptr;
     int blockSize_;
-    int connected_ = 2;
 };

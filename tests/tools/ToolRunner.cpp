@@ -23,7 +23,7 @@ std::string contents(const std::string& path) {
 
 ToolRunner::ToolRunner() = default;
 
-std::string ToolRunner::modulePath() { return TOVERA_TEST_MODULE; }
+std::string ToolRunner::modulePath() { return TOVERA_MODULE_PATH; }
 
 pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {TOVERA_EXECUTABLE};
