@@ -27,7 +27,11 @@ void adoptCoefficients(const FilterSection* from, FilterSection* to) noexcept {
 
 }  // namespace
 
-CutFilterEngine::CutFilterEngine() noexcept { setOutputPeakEnabled(true); }
+CutFilterEngine::CutFilterEngine() noexcept
+    : kernels(&cascadeKernels(fastestCascadeIsa())) {
+    setOutputPeakEnabled(true);
+    chooseKernels();
+}
 
 CutFilterEngine::~CutFilterEngine() = default;
 
@@ -99,6 +103,19 @@ void CutFilterEngine::adoptNewestDesign() noexcept {
     adoptCoefficients(newest.left, leftSections);
     adoptCoefficients(newest.right, rightSections);
     liveSectionCount = newest.sectionCount;
+    chooseKernels();
+}
+
+void CutFilterEngine::chooseKernels() noexcept {
+    monoKernel = kernels->monoFor(liveSectionCount);
+    stereoKernel = kernels->stereoFor(liveSectionCount);
+}
+
+bool CutFilterEngine::useKernels(CascadeIsa isa) noexcept {
+    if (!cascadeIsaSupported(isa)) return false;
+    kernels = &cascadeKernels(isa);
+    chooseKernels();
+    return true;
 }
 
 void CutFilterEngine::resetState() noexcept {
@@ -110,15 +127,14 @@ void CutFilterEngine::resetState() noexcept {
 void CutFilterEngine::processMono(const double* const* inputs, double* const* outputs,
                                   int frames) noexcept {
     adoptNewestDesign();
-    runCascade(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
+    monoKernel(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
     flushCascade(leftSections, liveSectionCount);
 }
 
 void CutFilterEngine::processStereo(const double* const* inputs, double* const* outputs,
                                     int frames) noexcept {
     adoptNewestDesign();
-    runCascade(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
-    runCascade(rightSections, liveSectionCount, inputs[1], outputs[1], frames);
+    stereoKernel(leftSections, rightSections, liveSectionCount, inputs, outputs, frames);
     flushCascade(leftSections, liveSectionCount);
     flushCascade(rightSections, liveSectionCount);
 }

@@ -1,0 +1,61 @@
+// The wavefront cascade kernels on 512-bit vectors (AVX-512F), eight lanes a
+// vector. Built with AVX-512 code generation; run only where the processor has it.
+#include "dsp/CascadeKernels.h"
+
+#ifdef TOVERA_X86_KERNELS
+#include <immintrin.h>
+
+#include "dsp/WavefrontCascade.h"
+
+namespace {
+
+struct Avx512Ops {
+    using Vec = __m512d;
+    using Pick = __m512i;
+    static constexpr int kWidth = 8;
+    static constexpr int kSkewOneFrom = 3;
+
+    static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }
+    static void store(double* p, Vec v) noexcept { _mm512_storeu_pd(p, v); }
+    static Vec set1(double v) noexcept { return _mm512_set1_pd(v); }
+    static Vec add(Vec a, Vec b) noexcept { return _mm512_add_pd(a, b); }
+    static Vec sub(Vec a, Vec b) noexcept { return _mm512_sub_pd(a, b); }
+    static Vec mul(Vec a, Vec b) noexcept { return _mm512_mul_pd(a, b); }
+
+    // Lanes whose start <= t and start > t - frames.
+    static __mmask8 live(Vec start, Vec t, Vec tMinusFrames) noexcept {
+        return static_cast<__mmask8>(_mm512_cmp_pd_mask(start, t, _CMP_LE_OQ) &
+                                     _mm512_cmp_pd_mask(start, tMinusFrames, _CMP_GT_OQ));
+    }
+    static Vec select(__mmask8 live, Vec ifLive, Vec otherwise) noexcept {
+        return _mm512_mask_blend_pd(live, otherwise, ifLive);
+    }
+
+    // The head's channels in the lowest group, previous one group up.
+    template <int kChannels>
+    static Vec shiftIn(Vec previous, __m128d head) noexcept {
+        const __m512i order = kChannels == 2 ? _mm512_setr_epi64(0, 1, 8, 9, 10, 11, 12, 13)
+                                             : _mm512_setr_epi64(0, 8, 9, 10, 11, 12, 13, 14);
+        return _mm512_permutex2var_pd(_mm512_castpd128_pd512(head), order, previous);
+    }
+
+    // Moving the group that starts at lane to the bottom.
+    template <int kChannels>
+    static Pick pickFor(int lane) noexcept {
+        return _mm512_setr_epi64(lane, lane + kChannels - 1, 0, 0, 0, 0, 0, 0);
+    }
+    // (The zero-masking forms: GCC 12 warns about the undefined lanes of the plain ones.)
+    template <int kChannels>
+    static __m128d pickLanes(Vec v, Pick pick) noexcept {
+        const __m512 moved = _mm512_castpd_ps(_mm512_maskz_permutexvar_pd(0x03, pick, v));
+        return _mm_castps_pd(_mm512_maskz_extractf32x4_ps(0x0F, moved, 0));
+    }
+};
+
+}  // namespace
+
+const CascadeKernelFamily kAvx512CascadeKernels = {
+    CascadeIsa::kAvx512,WavefrontFamily<Avx512Ops>::monoFor,
+    WavefrontFamily<Avx512Ops>::stereoFor};
+
+#endif
