@@ -6,16 +6,18 @@
 #include <cmath>
 
 #include "dsp/FloatEnvironment.h"
+#include "dsp/SampleLoops.h"
 #include "shell/UException.h"
 
 static_assert(std::atomic<double>::is_always_lock_free, "peaks need lock-free atomics");
 
 namespace {
 
-template <typename Sample>
-void widen(const Sample* from, double* to, int frames) noexcept {
-    for (int i = 0; i < frames; ++i) to[i] = static_cast<double>(from[i]);
-}
+// The sample loops for either host sample type.
+void widen(const float* from, double* to, int frames) noexcept { widenSamples(from, to, frames); }
+void widen(const double* from, double* to, int frames) noexcept { copySamples(from, to, frames); }
+void narrow(const double* from, float* to, int frames) noexcept { roundSamples(from, to, frames); }
+void narrow(const double* from, double* to, int frames) noexcept { copySamples(from, to, frames); }
 
 // Host buffers of the sliced entries arrive as float pointers; with a 64-bit
 // host they point at doubles.
@@ -38,30 +40,21 @@ void readDouble(double* const* host, double* const* scratch, int offset, int fra
 template <typename Sample, int kChannels>
 void replaceHost(const double* const* scratch, float* const* host, int offset,
                  int frames) noexcept {
-    for (int c = 0; c < kChannels; ++c) {
-        Sample* out = hostChannel<Sample>(host, c, offset);
-        for (int i = 0; i < frames; ++i) out[i] = static_cast<Sample>(scratch[c][i]);
-    }
-}
-
-// The sum is formed in double, then rounded to the host's sample type.
-template <typename Sample>
-void accumulate(const double* from, Sample* out, int frames) noexcept {
-    for (int i = 0; i < frames; ++i)
-        out[i] = static_cast<Sample>(static_cast<double>(out[i]) + from[i]);
+    for (int c = 0; c < kChannels; ++c)
+        narrow(scratch[c], hostChannel<Sample>(host, c, offset), frames);
 }
 
 template <typename Sample, int kChannels>
 void accumulateHost(const double* const* scratch, float* const* host, int offset,
                     int frames) noexcept {
     for (int c = 0; c < kChannels; ++c)
-        accumulate(scratch[c], hostChannel<Sample>(host, c, offset), frames);
+        accumulateSamples(scratch[c], hostChannel<Sample>(host, c, offset), frames);
 }
 
 template <int kChannels>
 void accumulateDouble(const double* const* scratch, double* const* host, int offset,
                       int frames) noexcept {
-    for (int c = 0; c < kChannels; ++c) accumulate(scratch[c], host[c] + offset, frames);
+    for (int c = 0; c < kChannels; ++c) accumulateSamples(scratch[c], host[c] + offset, frames);
 }
 
 void ignoreHostInput(float* const*, double* const*, int, int) noexcept {}
@@ -207,14 +200,8 @@ void ProcessFrame::gainStage(double* const* channels, int frames) noexcept {
 template <int kChannels, bool kOutput>
 void ProcessFrame::peakStage(double* const* channels, int frames) noexcept {
     std::atomic<double>* peaks = kOutput ? outputPeaks : inputPeaks;
-    for (int c = 0; c < kChannels; ++c) {
-        double sliceMax = 0.0;
-        for (int i = 0; i < frames; ++i) {
-            const double magnitude = std::fabs(channels[c][i]);
-            if (magnitude > sliceMax) sliceMax = magnitude;  // a NaN never raises it
-        }
-        mergePeak(peaks[c], sliceMax);
-    }
+    for (int c = 0; c < kChannels; ++c)
+        mergePeak(peaks[c], largestMagnitude(channels[c], frames, 0.0));
 }
 
 void ProcessFrame::noStage(double* const*, int) noexcept {}

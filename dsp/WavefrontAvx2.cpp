@@ -22,11 +22,14 @@ struct Avx2Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm256_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm256_mul_pd(a, b); }
 
-    // Lanes whose start <= t and start > t - frames, as all-ones lanes.
-    static Vec live(Vec start, Vec t, Vec tMinusFrames) noexcept {
-        return _mm256_and_pd(_mm256_cmp_pd(start, t, _CMP_LE_OQ),
-                             _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ));
+    // Lanes whose section has taken its first sample by step t (start <= t),
+    // lanes whose section still has samples to take (start > t - frames).
+    using Mask = __m256d;  // all-ones lanes
+    static Mask started(Vec start, Vec t) noexcept { return _mm256_cmp_pd(start, t, _CMP_LE_OQ); }
+    static Mask unfinished(Vec start, Vec tMinusFrames) noexcept {
+        return _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ);
     }
+    static Mask both(Mask a, Mask b) noexcept { return _mm256_and_pd(a, b); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
         return _mm256_blendv_pd(otherwise, ifLive, live);
     }

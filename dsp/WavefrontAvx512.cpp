@@ -13,7 +13,7 @@ struct Avx512Ops {
     using Vec = __m512d;
     using Pick = __m512i;
     static constexpr int kWidth = 8;
-    static constexpr int kSkewOneFrom = 3;
+    static constexpr int kSkewOneFrom = 9;
 
     static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm512_storeu_pd(p, v); }
@@ -22,12 +22,17 @@ struct Avx512Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm512_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm512_mul_pd(a, b); }
 
-    // Lanes whose start <= t and start > t - frames.
-    static __mmask8 live(Vec start, Vec t, Vec tMinusFrames) noexcept {
-        return static_cast<__mmask8>(_mm512_cmp_pd_mask(start, t, _CMP_LE_OQ) &
-                                     _mm512_cmp_pd_mask(start, tMinusFrames, _CMP_GT_OQ));
+    // Lanes whose section has taken its first sample by step t (start <= t),
+    // lanes whose section still has samples to take (start > t - frames).
+    using Mask = __mmask8;
+    static Mask started(Vec start, Vec t) noexcept {
+        return _mm512_cmp_pd_mask(start, t, _CMP_LE_OQ);
     }
-    static Vec select(__mmask8 live, Vec ifLive, Vec otherwise) noexcept {
+    static Mask unfinished(Vec start, Vec tMinusFrames) noexcept {
+        return _mm512_cmp_pd_mask(start, tMinusFrames, _CMP_GT_OQ);
+    }
+    static Mask both(Mask a, Mask b) noexcept { return static_cast<Mask>(a & b); }
+    static Vec select(Mask live, Vec ifLive, Vec otherwise) noexcept {
         return _mm512_mask_blend_pd(live, otherwise, ifLive);
     }
 

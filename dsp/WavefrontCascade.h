@@ -100,11 +100,11 @@ private:
             b2[j] = Ops::load(lanes[kB2] + at);
             a1[j] = Ops::load(lanes[kA1] + at);
             a2[j] = Ops::load(lanes[kA2] + at);
-            s1[j] = Ops::load(lanes[kS1] + at);
-            s2[j] = Ops::load(lanes[kS2] + at);
+            w1[j] = Ops::load(lanes[kS1] + at);
+            w2[j] = Ops::load(lanes[kS2] + at);
             start[j] = Ops::load(lanes[kStart] + at);
 #pragma GCC unroll 32
-            for (int d = 0; d < kSkew; ++d) made[d][j] = Ops::set1(0.0);
+            for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
         }
     }
 
@@ -113,8 +113,8 @@ private:
         double lanes2[kLanes];
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
-            Ops::store(lanes1 + j * Ops::kWidth, s1[j]);
-            Ops::store(lanes2 + j * Ops::kWidth, s2[j]);
+            Ops::store(lanes1 + j * Ops::kWidth, w1[j]);
+            Ops::store(lanes2 + j * Ops::kWidth, w2[j]);
         }
         for (int k = 0; k < count(); ++k) {
             for (int c = 0; c < kChannels; ++c) {
@@ -126,61 +126,94 @@ private:
 
     int count() const noexcept { return lastStart / kSkew + 1; }
 
-    // Step t reads input sample t (kInput), writes output sample t - lastStart
-    // (kOutput), and keeps the state of lanes outside their samples (kMasked).
+    // The four kinds of step: which read an input sample, which write an output
+    // sample, and which lanes keep their state because they are outside their
+    // samples (before sample 0, after the last sample, or both).
+    enum class Phase { kFill, kShortBlock, kSteady, kDrain };
+
     void runSteps() noexcept {
-        int t = 0;
         const int fillEnd = lastStart < frames ? lastStart : frames;
-        for (; t < fillEnd; ++t) step<true, true, false>(t);
-        for (; t < lastStart; ++t) step<false, true, false>(t);  // a block shorter than the fill
-        for (; t < frames; ++t) step<true, false, true>(t);
-        for (; t < frames + lastStart; ++t) step<false, true, true>(t);
+        steps<Phase::kFill>(0, fillEnd);
+        steps<Phase::kShortBlock>(fillEnd, lastStart);  // only a block shorter than the fill
+        steps<Phase::kSteady>(lastStart, frames);
+        const int drainStart = lastStart > frames ? lastStart : frames;
+        steps<Phase::kDrain>(drainStart, frames + lastStart);
     }
 
-    template <bool kInput, bool kMasked, bool kOutput>
-    void step(int t) noexcept {
+    // Steps go in pairs with the roles of the register arrays swapped in the
+    // second: a step leaves the new s1 where s2 was, the new s2 (the old s1)
+    // where s1 was, and its outputs where the ones it took were, so nothing
+    // is ever copied from one register to another.
+    template <Phase kPhase>
+    void steps(int from, int to) noexcept {
+        int t = from;
+        for (; t + 1 < to; t += 2) {
+            step<kPhase>(t, w1, w2, outputs[0]);
+            step<kPhase>(t + 1, w2, w1, outputs[kSkew - 1]);
+        }
+        if (t < to) {
+            step<kPhase>(t, w1, w2, outputs[0]);
+#pragma GCC unroll 32
+            for (int j = 0; j < kVectors; ++j) {
+                const Vec older = w2[j];
+                w2[j] = w1[j];
+                w1[j] = older;
+                if constexpr (kSkew == 2) {
+                    const Vec newer = outputs[0][j];
+                    outputs[0][j] = outputs[1][j];
+                    outputs[1][j] = newer;
+                }
+            }
+        }
+    }
+
+    using Vectors = Vec[kVectors];
+
+    // made holds what every section made kSkew steps ago, and then what it makes now.
+    template <Phase kPhase>
+    void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made) noexcept {
+        constexpr bool kInput = kPhase == Phase::kFill || kPhase == Phase::kSteady;
         Head head = _mm_setzero_pd();
         if constexpr (kInput) {
             head = _mm_load_sd(in[0] + t);
             if constexpr (kChannels == 2) head = _mm_loadh_pd(head, in[1] + t);
         }
-        // made[0] holds what every section made kSkew steps ago.
-        const Vec first = Ops::template shiftIn<kChannels>(made[0][kVectors - 1], head);
-        Vec now = first, end = first;
-        if constexpr (kMasked) {
-            now = Ops::set1(static_cast<double>(t));
-            end = Ops::set1(static_cast<double>(t - frames));
-        }
-        Vec fresh[kVectors];
+        const Vec now = Ops::set1(static_cast<double>(t));
+        const Vec lastSample = Ops::set1(static_cast<double>(t - frames));
+        Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
-            const Vec x = j == 0 ? first : made[0][j - 1];
+            const Vec x = taken;
+            if (j + 1 < kVectors) taken = made[j];
+            const Vec s1 = s1Now[j];
+            const Vec s2 = s2Now[j];
             // w = (x - a1 s1) - a2 s2;  y = (b2 s2 + b1 s1) + b0 w
-            const Vec w = Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1[j])), Ops::mul(a2[j], s2[j]));
-            fresh[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2[j]), Ops::mul(b1[j], s1[j])),
-                                Ops::mul(b0[j], w));
-            if constexpr (kMasked) {
-                const auto live = Ops::live(start[j], now, end);
-                s2[j] = Ops::select(live, s1[j], s2[j]);
-                s1[j] = Ops::select(live, w, s1[j]);
+            const Vec w = Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1)), Ops::mul(a2[j], s2));
+            made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)),
+                               Ops::mul(b0[j], w));
+            // The new s1 goes where s2 was, the new s2 where s1 was.
+            if constexpr (kPhase == Phase::kSteady) {
+                s2Now[j] = w;
             } else {
-                s2[j] = s1[j];
-                s1[j] = w;
+                typename Ops::Mask live;
+                if constexpr (kPhase == Phase::kFill) {
+                    live = Ops::started(start[j], now);
+                } else if constexpr (kPhase == Phase::kDrain) {
+                    live = Ops::unfinished(start[j], lastSample);
+                } else {
+                    live = Ops::both(Ops::started(start[j], now),
+                                     Ops::unfinished(start[j], lastSample));
+                }
+                s2Now[j] = Ops::select(live, w, s1);
+                s1Now[j] = Ops::select(live, s1, s2);
             }
         }
-#pragma GCC unroll 32
-        for (int d = 0; d + 1 < kSkew; ++d) {
-#pragma GCC unroll 32
-            for (int j = 0; j < kVectors; ++j) made[d][j] = made[d + 1][j];
-        }
-#pragma GCC unroll 32
-        for (int j = 0; j < kVectors; ++j) made[kSkew - 1][j] = fresh[j];
-        if constexpr (kOutput) {
+        if constexpr (kPhase == Phase::kSteady || kPhase == Phase::kDrain) {
             // The last section's vector, without indexing the registers at run time.
-            Vec last = fresh[kVectors - 1];
+            Vec last = made[kVectors - 1];
 #pragma GCC unroll 32
             for (int j = 0; j + 1 < kVectors; ++j) {
-                if (j == lastVector) last = fresh[j];
+                if (j == lastVector) last = made[j];
             }
             const Head y = Ops::template pickLanes<kChannels>(last, pick);
             const int n = t - lastStart;
@@ -197,9 +230,10 @@ private:
     const typename Ops::Pick pick;  // its group within that vector
 
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
-    Vec s1[kVectors], s2[kVectors];
+    Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
     Vec start[kVectors];  // per lane, the step at which its section takes sample 0
-    Vec made[kSkew][kVectors];  // the outputs of the last kSkew steps, oldest first
+    Vec outputs[kSkew][kVectors];  // the outputs of the last kSkew steps, oldest first
+    static_assert(kSkew == 1 || kSkew == 2, "the step pairs hand outputs on for a skew of 1 or 2");
 };
 
 template <class Ops, int kVectors, int kSkew>

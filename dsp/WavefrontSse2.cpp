@@ -24,10 +24,14 @@ struct Sse2Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm_mul_pd(a, b); }
 
-    // Lanes whose start <= t and start > t - frames, as all-ones lanes.
-    static Vec live(Vec start, Vec t, Vec tMinusFrames) noexcept {
-        return _mm_and_pd(_mm_cmple_pd(start, t), _mm_cmpgt_pd(start, tMinusFrames));
+    // Lanes whose section has taken its first sample by step t (start <= t),
+    // lanes whose section still has samples to take (start > t - frames).
+    using Mask = __m128d;  // all-ones lanes
+    static Mask started(Vec start, Vec t) noexcept { return _mm_cmple_pd(start, t); }
+    static Mask unfinished(Vec start, Vec tMinusFrames) noexcept {
+        return _mm_cmpgt_pd(start, tMinusFrames);
     }
+    static Mask both(Mask a, Mask b) noexcept { return _mm_and_pd(a, b); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
         return _mm_or_pd(_mm_and_pd(live, ifLive), _mm_andnot_pd(live, otherwise));
     }
