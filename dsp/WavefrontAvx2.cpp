@@ -13,7 +13,8 @@ struct Avx2Ops {
     using Vec = __m256d;
     using Pick = __m256i;
     static constexpr int kWidth = 4;
-    static constexpr int kSkewOneFrom = 5;
+    static constexpr int kRegisterVectors = 8;
+    static constexpr int kSkewOneFrom = 4;
 
     static Vec load(const double* p) noexcept { return _mm256_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm256_storeu_pd(p, v); }
@@ -22,14 +23,14 @@ struct Avx2Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm256_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm256_mul_pd(a, b); }
 
-    // Lanes whose section has taken its first sample by step t (start <= t),
-    // lanes whose section still has samples to take (start > t - frames).
-    using Mask = __m256d;  // all-ones lanes
-    static Mask started(Vec start, Vec t) noexcept { return _mm256_cmp_pd(start, t, _CMP_LE_OQ); }
-    static Mask unfinished(Vec start, Vec tMinusFrames) noexcept {
-        return _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ);
+    // count lanes from first on, as all-ones lanes.
+    using Mask = __m256d;
+    static Mask lanes(int first, int count) noexcept {
+        const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
+        const __m256i after = _mm256_cmpgt_epi64(index, _mm256_set1_epi64x(first - 1));
+        const __m256i before = _mm256_cmpgt_epi64(_mm256_set1_epi64x(first + count), index);
+        return _mm256_castsi256_pd(_mm256_and_si256(after, before));
     }
-    static Mask both(Mask a, Mask b) noexcept { return _mm256_and_pd(a, b); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
         return _mm256_blendv_pd(otherwise, ifLive, live);
     }
@@ -58,10 +59,19 @@ struct Avx2Ops {
     }
 };
 
+// A cascade whose lanes all fit a 128-bit vector finishes sooner there.
+MonoCascadeKernel monoFor(int count) noexcept {
+    if (count <= 2) return kSse2CascadeKernels.monoFor(count);
+    return WavefrontFamily<Avx2Ops>::monoFor(count);
+}
+
+StereoCascadeKernel stereoFor(int count) noexcept {
+    if (count <= 1) return kSse2CascadeKernels.stereoFor(count);
+    return WavefrontFamily<Avx2Ops>::stereoFor(count);
+}
+
 }  // namespace
 
-const CascadeKernelFamily kAvx2CascadeKernels = {CascadeIsa::kAvx2,
-                                                 WavefrontFamily<Avx2Ops>::monoFor,
-                                                 WavefrontFamily<Avx2Ops>::stereoFor};
+const CascadeKernelFamily kAvx2CascadeKernels = {CascadeIsa::kAvx2, monoFor, stereoFor};
 
 #endif

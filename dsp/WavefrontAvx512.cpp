@@ -13,7 +13,8 @@ struct Avx512Ops {
     using Vec = __m512d;
     using Pick = __m512i;
     static constexpr int kWidth = 8;
-    static constexpr int kSkewOneFrom = 9;
+    static constexpr int kRegisterVectors = 8;
+    static constexpr int kSkewOneFrom = 99;
 
     static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm512_storeu_pd(p, v); }
@@ -22,16 +23,11 @@ struct Avx512Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm512_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm512_mul_pd(a, b); }
 
-    // Lanes whose section has taken its first sample by step t (start <= t),
-    // lanes whose section still has samples to take (start > t - frames).
+    // count lanes from first on.
     using Mask = __mmask8;
-    static Mask started(Vec start, Vec t) noexcept {
-        return _mm512_cmp_pd_mask(start, t, _CMP_LE_OQ);
+    static Mask lanes(int first, int count) noexcept {
+        return static_cast<Mask>(((1u << count) - 1u) << first);
     }
-    static Mask unfinished(Vec start, Vec tMinusFrames) noexcept {
-        return _mm512_cmp_pd_mask(start, tMinusFrames, _CMP_GT_OQ);
-    }
-    static Mask both(Mask a, Mask b) noexcept { return static_cast<Mask>(a & b); }
     static Vec select(Mask live, Vec ifLive, Vec otherwise) noexcept {
         return _mm512_mask_blend_pd(live, otherwise, ifLive);
     }
@@ -57,10 +53,22 @@ struct Avx512Ops {
     }
 };
 
+// A cascade whose lanes all fit a narrower vector finishes sooner there (the
+// shifts between lanes are shorter); every processor with AVX-512 has AVX2.
+MonoCascadeKernel monoFor(int count) noexcept {
+    if (count <= 2) return kSse2CascadeKernels.monoFor(count);
+    if (count <= 4) return kAvx2CascadeKernels.monoFor(count);
+    return WavefrontFamily<Avx512Ops>::monoFor(count);
+}
+
+StereoCascadeKernel stereoFor(int count) noexcept {
+    if (count <= 1) return kSse2CascadeKernels.stereoFor(count);
+    if (count <= 2) return kAvx2CascadeKernels.stereoFor(count);
+    return WavefrontFamily<Avx512Ops>::stereoFor(count);
+}
+
 }  // namespace
 
-const CascadeKernelFamily kAvx512CascadeKernels = {
-    CascadeIsa::kAvx512,WavefrontFamily<Avx512Ops>::monoFor,
-    WavefrontFamily<Avx512Ops>::stereoFor};
+const CascadeKernelFamily kAvx512CascadeKernels = {CascadeIsa::kAvx512, monoFor, stereoFor};
 
 #endif

@@ -19,6 +19,15 @@ void runScalarMono(FilterSection* sections, int count, const double* in, double*
 void runScalarStereo(FilterSection* left, FilterSection* right, int count,
                      const double* const* in, double* const* out, int frames) noexcept;
 
+// Everything but run must be inlined into it, so that the pipeline object never
+// leaves it and its lane arrays can live in registers; left to itself the
+// compiler calls the steps with the arrays in memory.
+#if defined(__GNUC__)
+#define WAVEFRONT_INLINE inline __attribute__((always_inline))
+#else
+#define WAVEFRONT_INLINE inline
+#endif
+
 // Internal linkage: the same template compiled with other instruction sets in
 // other sources must never be merged with this one by the linker.
 namespace {
@@ -37,122 +46,133 @@ namespace {
 // with the new input samples in group 0. Lanes behind the last section are
 // downstream of everything and their results are thrown away.
 //
-// A call runs frames + kSkew * (count - 1) steps: in the first and last
-// kSkew * (count - 1) some lanes are outside their samples, and those keep their
-// state (masked steps). Short blocks, even shorter than the fill, work the
-// same way, and the state left behind is the reference's.
+// A call runs frames + kSkew * (count - 1) steps. Every step computes every
+// lane; a lane outside its samples computes from values that are thrown away
+// and only feeds lanes that are outside theirs too. So instead of masking
+// every step, a section's lanes get their state back from the start of the
+// call just before their first sample, and their state is taken aside right
+// after their last: at most one group a step. Short blocks, even shorter
+// than the fill, work the same way, and the state left behind is the
+// reference's.
 template <class Ops, int kChannels, int kVectors, int kSkew>
 class Wavefront {
 public:
     static void run(FilterSection* const* cascades, int count, const double* const* in,
                     double* const* out, int frames) noexcept {
         if (frames <= 0) return;
-        Wavefront pipeline(cascades, count, in, out, frames);
+        Memory memory;
+        Wavefront pipeline(cascades, count, in, out, frames, memory);
         pipeline.runSteps();
         pipeline.storeState(cascades);
     }
 
     static constexpr int kGroups = Ops::kWidth / kChannels;
     static constexpr int kCapacity = kGroups * kVectors;  // sections
+    static_assert(kSkew == 1 || kSkew == 2, "the step pairs hand outputs on for a skew of 1 or 2");
 
 private:
     using Vec = typename Ops::Vec;
+    using Mask = typename Ops::Mask;
     using Head = __m128d;  // the lanes of one group, one per channel
+    using Vectors = Vec[kVectors];
     static constexpr int kLanes = Ops::kWidth * kVectors;
+    // Few enough vectors to keep the state in registers: every loop over the
+    // vectors is unrolled. More spill anyway, and plain loops keep the code small.
+    static constexpr bool kInRegisters = kVectors <= Ops::kRegisterVectors;
+
+    // What is indexed at run time lives apart from the pipeline object, which
+    // then stays a set of registers.
+    struct Memory {
+        Mask groups[kGroups];
+        double initial[2][kLanes];
+        double finalState[2][kLanes];
+    };
 
     static int laneOf(int section, int channel) noexcept {
         return section % kVectors * Ops::kWidth + section / kVectors * kChannels + channel;
     }
 
-    Wavefront(FilterSection* const* cascades, int count, const double* const* input,
-              double* const* output, int frameCount) noexcept
+    WAVEFRONT_INLINE Wavefront(FilterSection* const* cascades, int sectionCount,
+                               const double* const* input, double* const* output, int frameCount,
+                               Memory& memory) noexcept
         : in(input),
           out(output),
+          count(sectionCount),
           frames(frameCount),
-          lastStart(kSkew * (count - 1)),
-          lastVector((count - 1) % kVectors),
-          pick(Ops::template pickFor<kChannels>((count - 1) / kVectors * kChannels)) {
-        enum { kB0, kB1, kB2, kA1, kA2, kS1, kS2, kStart, kFields };
-        double lanes[kFields][kLanes];
-        for (int lane = 0; lane < kLanes; ++lane) {
-            for (int field = 0; field < kFields; ++field) lanes[field][lane] = 0.0;
-        }
+          lastStart(kSkew * (sectionCount - 1)),
+          lastVector((sectionCount - 1) % kVectors),
+          pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)),
+          groups(memory.groups),
+          initial(memory.initial),
+          finalState(memory.finalState) {
+        enum { kB0, kB1, kB2, kA1, kA2, kFields };
+        double coefficients[kFields][kLanes];
         for (int k = 0; k < kCapacity; ++k) {
             for (int c = 0; c < kChannels; ++c) {
                 const int lane = laneOf(k, c);
-                lanes[kStart][lane] = static_cast<double>(kSkew * k);
-                if (k >= count) continue;
-                const FilterSection& s = cascades[c][k];
-                lanes[kB0][lane] = s.b0;
-                lanes[kB1][lane] = s.b1;
-                lanes[kB2][lane] = s.b2;
-                lanes[kA1][lane] = s.a1;
-                lanes[kA2][lane] = s.a2;
-                lanes[kS1][lane] = s.s1;
-                lanes[kS2][lane] = s.s2;
+                const FilterSection& s = k < count ? cascades[c][k] : kSpare;
+                coefficients[kB0][lane] = s.b0;
+                coefficients[kB1][lane] = s.b1;
+                coefficients[kB2][lane] = s.b2;
+                coefficients[kA1][lane] = s.a1;
+                coefficients[kA2][lane] = s.a2;
+                initial[0][lane] = finalState[0][lane] = s.s1;
+                initial[1][lane] = finalState[1][lane] = s.s2;
             }
         }
+        for (int g = 0; g < kGroups; ++g) groups[g] = Ops::lanes(g * kChannels, kChannels);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const int at = j * Ops::kWidth;
-            b0[j] = Ops::load(lanes[kB0] + at);
-            b1[j] = Ops::load(lanes[kB1] + at);
-            b2[j] = Ops::load(lanes[kB2] + at);
-            a1[j] = Ops::load(lanes[kA1] + at);
-            a2[j] = Ops::load(lanes[kA2] + at);
-            w1[j] = Ops::load(lanes[kS1] + at);
-            w2[j] = Ops::load(lanes[kS2] + at);
-            start[j] = Ops::load(lanes[kStart] + at);
+            b0[j] = Ops::load(coefficients[kB0] + at);
+            b1[j] = Ops::load(coefficients[kB1] + at);
+            b2[j] = Ops::load(coefficients[kB2] + at);
+            a1[j] = Ops::load(coefficients[kA1] + at);
+            a2[j] = Ops::load(coefficients[kA2] + at);
+            w1[j] = Ops::load(initial[0] + at);
+            w2[j] = Ops::load(initial[1] + at);
 #pragma GCC unroll 32
             for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
         }
     }
 
-    void storeState(FilterSection* const* cascades) const noexcept {
-        double lanes1[kLanes];
-        double lanes2[kLanes];
-#pragma GCC unroll 32
-        for (int j = 0; j < kVectors; ++j) {
-            Ops::store(lanes1 + j * Ops::kWidth, w1[j]);
-            Ops::store(lanes2 + j * Ops::kWidth, w2[j]);
-        }
-        for (int k = 0; k < count(); ++k) {
+    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades) const noexcept {
+        for (int k = 0; k < count; ++k) {
             for (int c = 0; c < kChannels; ++c) {
-                cascades[c][k].s1 = lanes1[laneOf(k, c)];
-                cascades[c][k].s2 = lanes2[laneOf(k, c)];
+                cascades[c][k].s1 = finalState[0][laneOf(k, c)];
+                cascades[c][k].s2 = finalState[1][laneOf(k, c)];
             }
         }
     }
 
-    int count() const noexcept { return lastStart / kSkew + 1; }
-
-    // The four kinds of step: which read an input sample, which write an output
-    // sample, and which lanes keep their state because they are outside their
-    // samples (before sample 0, after the last sample, or both).
-    enum class Phase { kFill, kShortBlock, kSteady, kDrain };
-
-    void runSteps() noexcept {
-        const int fillEnd = lastStart < frames ? lastStart : frames;
-        steps<Phase::kFill>(0, fillEnd);
-        steps<Phase::kShortBlock>(fillEnd, lastStart);  // only a block shorter than the fill
-        steps<Phase::kSteady>(lastStart, frames);
-        const int drainStart = lastStart > frames ? lastStart : frames;
-        steps<Phase::kDrain>(drainStart, frames + lastStart);
+    // Section k takes sample 0 at step kSkew * k and its last sample at step
+    // kSkew * k + frames - 1; outputs come from step lastStart on. In between,
+    // the steady steps only read inputs and write outputs; the steps around
+    // them check at each step what else they have to do.
+    WAVEFRONT_INLINE void runSteps() noexcept {
+        const int steadyEnd = lastStart + (frames - 1 - lastStart) / 2 * 2;
+        if (steadyEnd > lastStart) {
+            steps<false>(0, lastStart);
+            steps<true>(lastStart, steadyEnd);
+            steps<false>(steadyEnd, frames + lastStart);
+        } else {
+            steps<false>(0, frames + lastStart);
+        }
     }
 
     // Steps go in pairs with the roles of the register arrays swapped in the
     // second: a step leaves the new s1 where s2 was, the new s2 (the old s1)
-    // where s1 was, and its outputs where the ones it took were, so nothing
-    // is ever copied from one register to another.
-    template <Phase kPhase>
-    void steps(int from, int to) noexcept {
+    // where s1 was, and its outputs where the ones it took were, so nothing is
+    // copied from one register to another. (Steady stretches are even.)
+    template <bool kSteady>
+    WAVEFRONT_INLINE void steps(int from, int to) noexcept {
         int t = from;
         for (; t + 1 < to; t += 2) {
-            step<kPhase>(t, w1, w2, outputs[0]);
-            step<kPhase>(t + 1, w2, w1, outputs[kSkew - 1]);
+            step<kSteady>(t, w1, w2, outputs[0]);
+            step<kSteady>(t + 1, w2, w1, outputs[kSkew - 1]);
         }
-        if (t < to) {
-            step<kPhase>(t, w1, w2, outputs[0]);
+        if (!kSteady && t < to) {
+            step<kSteady>(t, w1, w2, outputs[0]);
 #pragma GCC unroll 32
             for (int j = 0; j < kVectors; ++j) {
                 const Vec older = w2[j];
@@ -167,54 +187,35 @@ private:
         }
     }
 
-    using Vectors = Vec[kVectors];
-
     // made holds what every section made kSkew steps ago, and then what it makes now.
-    template <Phase kPhase>
-    void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made) noexcept {
-        constexpr bool kInput = kPhase == Phase::kFill || kPhase == Phase::kSteady;
+    template <bool kSteady>
+    WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made) noexcept {
         Head head = _mm_setzero_pd();
-        if constexpr (kInput) {
+        if (kSteady || t < frames) {
             head = _mm_load_sd(in[0] + t);
             if constexpr (kChannels == 2) head = _mm_loadh_pd(head, in[1] + t);
         }
-        const Vec now = Ops::set1(static_cast<double>(t));
-        const Vec lastSample = Ops::set1(static_cast<double>(t - frames));
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
-#pragma GCC unroll 32
-        for (int j = 0; j < kVectors; ++j) {
-            const Vec x = taken;
-            if (j + 1 < kVectors) taken = made[j];
-            const Vec s1 = s1Now[j];
-            const Vec s2 = s2Now[j];
-            // w = (x - a1 s1) - a2 s2;  y = (b2 s2 + b1 s1) + b0 w
-            const Vec w = Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1)), Ops::mul(a2[j], s2));
-            made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)),
-                               Ops::mul(b0[j], w));
-            // The new s1 goes where s2 was, the new s2 where s1 was.
-            if constexpr (kPhase == Phase::kSteady) {
-                s2Now[j] = w;
-            } else {
-                typename Ops::Mask live;
-                if constexpr (kPhase == Phase::kFill) {
-                    live = Ops::started(start[j], now);
-                } else if constexpr (kPhase == Phase::kDrain) {
-                    live = Ops::unfinished(start[j], lastSample);
-                } else {
-                    live = Ops::both(Ops::started(start[j], now),
-                                     Ops::unfinished(start[j], lastSample));
-                }
-                s2Now[j] = Ops::select(live, w, s1);
-                s1Now[j] = Ops::select(live, s1, s2);
+        if constexpr (kInRegisters) {
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) taken = advance(j, taken, s1Now, s2Now, made);
+        } else {
+            for (int j = 0; j < kVectors; ++j) taken = advance(j, taken, s1Now, s2Now, made);
+        }
+        if (!kSteady) {
+            // kSkew times the section that took its last sample, and the one
+            // that takes its first sample at the next step.
+            const int finished = t - (frames - 1);
+            const int starting = t + 1;
+            if (finished >= 0 && finished % kSkew == 0 && finished / kSkew < count) {
+                keepFinalState(finished / kSkew, s2Now, s1Now);
+            }
+            if (starting <= lastStart && starting % kSkew == 0) {
+                restoreState(starting / kSkew, s2Now, s1Now);
             }
         }
-        if constexpr (kPhase == Phase::kSteady || kPhase == Phase::kDrain) {
-            // The last section's vector, without indexing the registers at run time.
-            Vec last = made[kVectors - 1];
-#pragma GCC unroll 32
-            for (int j = 0; j + 1 < kVectors; ++j) {
-                if (j == lastVector) last = made[j];
-            }
+        if (kSteady || t >= lastStart) {
+            const Vec last = vectorAt(made, lastVector);
             const Head y = Ops::template pickLanes<kChannels>(last, pick);
             const int n = t - lastStart;
             _mm_storel_pd(out[0] + n, y);
@@ -222,8 +223,75 @@ private:
         }
     }
 
+    // Vector j of a step: takes x, its input, and answers the input of vector
+    // j + 1 (what vector j made kSkew steps ago), before it makes its own.
+    WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now,
+                                 Vectors& made) noexcept {
+        const Vec next = made[j];
+        const Vec s1 = s1Now[j];
+        const Vec s2 = s2Now[j];
+        // w = (x - a1 s1) - a2 s2;  y = (b2 s2 + b1 s1) + b0 w
+        const Vec w = Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1)), Ops::mul(a2[j], s2));
+        made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)), Ops::mul(b0[j], w));
+        s2Now[j] = w;  // the new s1, where s2 was; the new s2 is s1, where it was
+        return next;
+    }
+
+    // Element index of vectors, an index known only at run time. Arrays kept
+    // in registers must not be indexed at run time (they would have to live in
+    // memory), so there each index is tried in turn.
+    WAVEFRONT_INLINE Vec vectorAt(const Vectors& vectors, int index) const noexcept {
+        if constexpr (kInRegisters) {
+            Vec found = vectors[0];
+#pragma GCC unroll 16
+            for (int j = 1; j < kVectors; ++j) {
+                if (j == index) found = vectors[j];
+            }
+            return found;
+        } else {
+            return vectors[index];
+        }
+    }
+
+    // The lanes of section k get the state they had at the start of the call.
+    WAVEFRONT_INLINE void restoreState(int k, Vectors& s1Now, Vectors& s2Now) noexcept {
+        if (k >= kCapacity) return;  // never: k < count
+        const int vector = k % kVectors;
+        const Mask group = groups[k / kVectors];
+        const int at = vector * Ops::kWidth;
+        const Vec s1 = Ops::select(group, Ops::load(initial[0] + at), vectorAt(s1Now, vector));
+        const Vec s2 = Ops::select(group, Ops::load(initial[1] + at), vectorAt(s2Now, vector));
+        if constexpr (kInRegisters) {
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) {
+                if (j == vector) {
+                    s1Now[j] = s1;
+                    s2Now[j] = s2;
+                }
+            }
+        } else {
+            s1Now[vector] = s1;
+            s2Now[vector] = s2;
+        }
+    }
+
+    // The state of section k's lanes is put aside as the state the call leaves.
+    WAVEFRONT_INLINE void keepFinalState(int k, const Vectors& s1Now,
+                                         const Vectors& s2Now) noexcept {
+        if (k >= kCapacity) return;  // never: k < count
+        const int vector = k % kVectors;
+        const Mask group = groups[k / kVectors];
+        double* const kept1 = finalState[0] + vector * Ops::kWidth;
+        double* const kept2 = finalState[1] + vector * Ops::kWidth;
+        Ops::store(kept1, Ops::select(group, vectorAt(s1Now, vector), Ops::load(kept1)));
+        Ops::store(kept2, Ops::select(group, vectorAt(s2Now, vector), Ops::load(kept2)));
+    }
+
+    static constexpr FilterSection kSpare{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+
     const double* const* in;
     double* const* out;
+    const int count;
     const int frames;
     const int lastStart;   // the step at which the last section takes sample 0
     const int lastVector;  // the vector of the last section
@@ -231,9 +299,10 @@ private:
 
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
     Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
-    Vec start[kVectors];  // per lane, the step at which its section takes sample 0
-    Vec outputs[kSkew][kVectors];  // the outputs of the last kSkew steps, oldest first
-    static_assert(kSkew == 1 || kSkew == 2, "the step pairs hand outputs on for a skew of 1 or 2");
+    Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
+    Mask* const groups;              // the lanes of each group
+    double (*const initial)[kLanes];     // s1 and s2 at the start of the call
+    double (*const finalState)[kLanes];  // s1 and s2 of every lane after its last sample
 };
 
 template <class Ops, int kVectors, int kSkew>
@@ -278,8 +347,10 @@ private:
     template <int kChannels, typename Kernel>
     static Kernel kernelFor(int count, Kernel reference) noexcept {
         constexpr int kGroups = Ops::kWidth / kChannels;
-        constexpr int kMostVectors = (kMaxCascadeSections + kGroups - 1) / kGroups;
-        if (count < 1 || count > kMaxCascadeSections) return reference;
+        constexpr int kMostVectors = (kMaxCascadeSections + kGroups - 1) / kGroups < 16
+                                         ? (kMaxCascadeSections + kGroups - 1) / kGroups
+                                         : 16;
+        if (count < 1 || count > kMostVectors * kGroups) return reference;
         const int needed = (count + kGroups - 1) / kGroups;
         if (needed <= 1) return entry<kChannels, 1>();
         if (needed <= 2) return entry<kChannels, 2>();
@@ -292,10 +363,6 @@ private:
         if constexpr (kMostVectors > 8) {
             if (needed <= 12) return entry<kChannels, 12>();
             if (needed <= 16) return entry<kChannels, 16>();
-        }
-        if constexpr (kMostVectors > 16) {
-            if (needed <= 24) return entry<kChannels, 24>();
-            return entry<kChannels, 32>();
         }
         return reference;
     }

@@ -15,6 +15,7 @@ struct Sse2Ops {
         __m128d upper;
     };
     static constexpr int kWidth = 2;
+    static constexpr int kRegisterVectors = 4;
     static constexpr int kSkewOneFrom = 5;
 
     static Vec load(const double* p) noexcept { return _mm_loadu_pd(p); }
@@ -24,14 +25,15 @@ struct Sse2Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm_mul_pd(a, b); }
 
-    // Lanes whose section has taken its first sample by step t (start <= t),
-    // lanes whose section still has samples to take (start > t - frames).
-    using Mask = __m128d;  // all-ones lanes
-    static Mask started(Vec start, Vec t) noexcept { return _mm_cmple_pd(start, t); }
-    static Mask unfinished(Vec start, Vec tMinusFrames) noexcept {
-        return _mm_cmpgt_pd(start, tMinusFrames);
+    // count lanes from first on, as all-ones lanes.
+    using Mask = __m128d;
+    static Mask lanes(int first, int count) noexcept {
+        const __m128d ones = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        const __m128d none = _mm_setzero_pd();
+        const bool lower = first == 0;
+        const bool upper = first + count == 2;
+        return _mm_unpacklo_pd(lower ? ones : none, upper ? ones : none);
     }
-    static Mask both(Mask a, Mask b) noexcept { return _mm_and_pd(a, b); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
         return _mm_or_pd(_mm_and_pd(live, ifLive), _mm_andnot_pd(live, otherwise));
     }
