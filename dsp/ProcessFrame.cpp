@@ -253,6 +253,7 @@ void ProcessFrame::processReplaceDouble(double** inputs, double** outputs, int f
 }
 
 void ProcessFrame::readPeaks(float* out, int n) noexcept {
+    const ScopedFloatEnvironment environment;  // the rounding to float is ours, not the caller's
     const int outputs = numOutputs.load();
     for (int c = 0; c < outputs; ++c) {
         const double peak = outputPeaks[c].exchange(0.0);

@@ -10,7 +10,9 @@ struct SampleLoopSet {
     double (*largest)(const double* samples, int frames, double start) noexcept;
 };
 
-// The AVX2 versions (x86 builds only; used where the processor has AVX2).
+// The versions every processor of the build runs (SSE2 on x86, plain elsewhere)
+// and the AVX2 ones (x86 builds only; used where the processor has AVX2).
+extern const SampleLoopSet kBaselineSampleLoops;
 extern const SampleLoopSet kAvx2SampleLoops;
 
 // Samples first .. frames - 1, one at a time: the reference of each loop.

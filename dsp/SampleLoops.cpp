@@ -103,8 +103,6 @@ double largestSse2(const double* samples, int frames, double start) noexcept {
     return largestFrom(vectorEnd, samples, frames, largestFrom(0, lanes, 8, start));
 }
 
-const SampleLoopSet kBaselineLoops = {widenSse2, roundSse2, accumulateFloatSse2,
-                                      accumulateDoubleSse2, largestSse2};
 #else
 void widenPlain(const float* from, double* to, int frames) noexcept {
     widenFrom(0, from, to, frames);
@@ -122,15 +120,25 @@ double largestPlain(const double* samples, int frames, double start) noexcept {
     return largestFrom(0, samples, frames, start);
 }
 
-const SampleLoopSet kBaselineLoops = {widenPlain, roundPlain, accumulateFloatPlain,
-                                      accumulateDoublePlain, largestPlain};
 #endif
+
+}  // namespace
+
+#ifdef TOVERA_X86_KERNELS
+const SampleLoopSet kBaselineSampleLoops = {widenSse2, roundSse2, accumulateFloatSse2,
+                                            accumulateDoubleSse2, largestSse2};
+#else
+const SampleLoopSet kBaselineSampleLoops = {widenPlain, roundPlain, accumulateFloatPlain,
+                                            accumulateDoublePlain, largestPlain};
+#endif
+
+namespace {
 
 const SampleLoopSet& fastestLoops() noexcept {
 #ifdef TOVERA_X86_KERNELS
     if (cascadeIsaSupported(CascadeIsa::kAvx2)) return kAvx2SampleLoops;
 #endif
-    return kBaselineLoops;
+    return kBaselineSampleLoops;
 }
 
 // Chosen while the library loads, before any audio can run.
