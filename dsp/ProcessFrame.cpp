@@ -95,7 +95,8 @@ ProcessFrame::ProcessFrame() noexcept
       outputGainStage(&ProcessFrame::noStage),
       inputPeakStage(&ProcessFrame::noStage),
       outputPeakStage(&ProcessFrame::noStage),
-      coreStage(&ProcessFrame::noCore) {}
+      coreStage(&ProcessFrame::noCore),
+      replaceEntry(&ProcessFrame::replaceThroughScratch) {}
 
 ProcessFrame::~ProcessFrame() = default;
 
@@ -128,7 +129,8 @@ void ProcessFrame::reconfigure(int inputs, int outputs) {
 void ProcessFrame::chooseStages() noexcept {
     const int inputs = numInputs.load();
     const int outputs = numOutputs.load();
-    const int sampleWidth = hostDouble.load() ? 1 : 0;
+    hostDoubleChosen = hostDouble.load();
+    const int sampleWidth = hostDoubleChosen ? 1 : 0;
     inputReader = kInputReaders[sampleWidth][inputs - 1];
     doubleReader = inputs == 1 ? readDouble<1> : readDouble<2>;
     replaceWriter = kReplaceWriters[sampleWidth][outputs - 1];
@@ -141,6 +143,20 @@ void ProcessFrame::chooseStages() noexcept {
     }
     chooseGainStages();
     choosePeakStages();
+    chooseReplaceEntry();
+}
+
+void ProcessFrame::chooseReplaceEntry() noexcept {
+    const int inputs = numInputs.load();
+    const int outputs = numOutputs.load();
+    replaceEntry = &ProcessFrame::replaceThroughScratch;
+    if (!hostDoubleChosen || inputGainEnabled || inputPeakEnabled || outputs < inputs) return;
+    if (inputs == 2) {
+        replaceEntry = &ProcessFrame::replaceOnHostDoubles<2, 2>;
+    } else if (inputs == 1) {
+        replaceEntry = outputs == 1 ? &ProcessFrame::replaceOnHostDoubles<1, 1>
+                                    : &ProcessFrame::replaceOnHostDoubles<1, 2>;
+    }
 }
 
 // An optional stage for a channel count; none while switched off or before configure.
@@ -172,6 +188,7 @@ void ProcessFrame::choosePeakStages() noexcept {
 void ProcessFrame::setInputGainEnabled(bool enabled) noexcept {
     inputGainEnabled = enabled;
     chooseGainStages();
+    chooseReplaceEntry();
 }
 
 void ProcessFrame::setOutputGainEnabled(bool enabled) noexcept {
@@ -182,6 +199,7 @@ void ProcessFrame::setOutputGainEnabled(bool enabled) noexcept {
 void ProcessFrame::setInputPeakEnabled(bool enabled) noexcept {
     inputPeakEnabled = enabled;
     choosePeakStages();
+    chooseReplaceEntry();
 }
 
 void ProcessFrame::setOutputPeakEnabled(bool enabled) noexcept {
@@ -235,7 +253,29 @@ void ProcessFrame::processAccumulate(float** inputs, float** outputs, int frames
 }
 
 void ProcessFrame::processReplace(float** inputs, float** outputs, int frames) noexcept {
+    (this->*replaceEntry)(inputs, outputs, frames);
+}
+
+void ProcessFrame::replaceThroughScratch(float** inputs, float** outputs, int frames) noexcept {
     processSliced(inputs, outputs, frames, inputReader, replaceWriter);
+}
+
+// What the scratch path does, without the two copies: the same slices, so the
+// core's end-of-slice work falls on the same samples.
+template <int kInputs, int kOutputs>
+void ProcessFrame::replaceOnHostDoubles(float** inputs, float** outputs, int frames) noexcept {
+    const ScopedFloatEnvironment environment;
+    for (int offset = 0; offset < frames;) {
+        const int n = std::min(frames - offset, kSliceFrames);
+        const double* in[kMaxChannels] = {};
+        double* out[kMaxChannels] = {};
+        for (int c = 0; c < kInputs; ++c) in[c] = hostChannel<double>(inputs, c, offset);
+        for (int c = 0; c < kOutputs; ++c) out[c] = hostChannel<double>(outputs, c, offset);
+        (this->*coreStage)(in, out, n);
+        (this->*outputGainStage)(out, n);
+        (this->*outputPeakStage)(out, n);
+        offset += n;
+    }
 }
 
 void ProcessFrame::processAccumulateDouble(double** inputs, double** outputs, int frames) noexcept {
