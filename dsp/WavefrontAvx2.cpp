@@ -23,13 +23,11 @@ struct Avx2Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm256_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm256_mul_pd(a, b); }
 
-    // count lanes from first on, as all-ones lanes.
+    // Lanes within their samples (start <= t and start > t - frames), all ones.
     using Mask = __m256d;
-    static Mask lanes(int first, int count) noexcept {
-        const __m256i index = _mm256_setr_epi64x(0, 1, 2, 3);
-        const __m256i after = _mm256_cmpgt_epi64(index, _mm256_set1_epi64x(first - 1));
-        const __m256i before = _mm256_cmpgt_epi64(_mm256_set1_epi64x(first + count), index);
-        return _mm256_castsi256_pd(_mm256_and_si256(after, before));
+    static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
+        return _mm256_and_pd(_mm256_cmp_pd(start, t, _CMP_LE_OQ),
+                             _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ));
     }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
         return _mm256_blendv_pd(otherwise, ifLive, live);

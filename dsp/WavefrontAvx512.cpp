@@ -23,10 +23,11 @@ struct Avx512Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm512_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm512_mul_pd(a, b); }
 
-    // count lanes from first on.
+    // Lanes within their samples: start <= t and start > t - frames.
     using Mask = __mmask8;
-    static Mask lanes(int first, int count) noexcept {
-        return static_cast<Mask>(((1u << count) - 1u) << first);
+    static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
+        return _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(start, t, _CMP_LE_OQ), start,
+                                       tMinusFrames, _CMP_GT_OQ);
     }
     static Vec select(Mask live, Vec ifLive, Vec otherwise) noexcept {
         return _mm512_mask_blend_pd(live, otherwise, ifLive);

@@ -63,7 +63,7 @@ public:
         Memory memory;
         Wavefront pipeline(cascades, count, in, out, frames, memory);
         pipeline.runSteps();
-        pipeline.storeState(cascades);
+        pipeline.storeState(cascades, memory);
     }
 
     static constexpr int kGroups = Ops::kWidth / kChannels;
@@ -80,12 +80,12 @@ private:
     // vectors is unrolled. More spill anyway, and plain loops keep the code small.
     static constexpr bool kInRegisters = kVectors <= Ops::kRegisterVectors;
 
-    // What is indexed at run time lives apart from the pipeline object, which
-    // then stays a set of registers.
+    // The lanes as the sections are gathered into them and their state is
+    // scattered back: memory indexed at run time, so it lives apart from the
+    // pipeline object, which then stays a set of registers.
+    enum Field { kB0, kB1, kB2, kA1, kA2, kS1, kS2, kStart, kFields };
     struct Memory {
-        Mask groups[kGroups];
-        double initial[2][kLanes];
-        double finalState[2][kLanes];
+        double lanes[kFields][kLanes];
     };
 
     static int laneOf(int section, int channel) noexcept {
@@ -101,46 +101,49 @@ private:
           frames(frameCount),
           lastStart(kSkew * (sectionCount - 1)),
           lastVector((sectionCount - 1) % kVectors),
-          pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)),
-          groups(memory.groups),
-          initial(memory.initial),
-          finalState(memory.finalState) {
-        enum { kB0, kB1, kB2, kA1, kA2, kFields };
-        double coefficients[kFields][kLanes];
+          pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)) {
+        double (&lanes)[kFields][kLanes] = memory.lanes;
         for (int k = 0; k < kCapacity; ++k) {
             for (int c = 0; c < kChannels; ++c) {
                 const int lane = laneOf(k, c);
                 const FilterSection& s = k < count ? cascades[c][k] : kSpare;
-                coefficients[kB0][lane] = s.b0;
-                coefficients[kB1][lane] = s.b1;
-                coefficients[kB2][lane] = s.b2;
-                coefficients[kA1][lane] = s.a1;
-                coefficients[kA2][lane] = s.a2;
-                initial[0][lane] = finalState[0][lane] = s.s1;
-                initial[1][lane] = finalState[1][lane] = s.s2;
+                lanes[kB0][lane] = s.b0;
+                lanes[kB1][lane] = s.b1;
+                lanes[kB2][lane] = s.b2;
+                lanes[kA1][lane] = s.a1;
+                lanes[kA2][lane] = s.a2;
+                lanes[kS1][lane] = s.s1;
+                lanes[kS2][lane] = s.s2;
+                lanes[kStart][lane] = static_cast<double>(kSkew * k);
             }
         }
-        for (int g = 0; g < kGroups; ++g) groups[g] = Ops::lanes(g * kChannels, kChannels);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const int at = j * Ops::kWidth;
-            b0[j] = Ops::load(coefficients[kB0] + at);
-            b1[j] = Ops::load(coefficients[kB1] + at);
-            b2[j] = Ops::load(coefficients[kB2] + at);
-            a1[j] = Ops::load(coefficients[kA1] + at);
-            a2[j] = Ops::load(coefficients[kA2] + at);
-            w1[j] = Ops::load(initial[0] + at);
-            w2[j] = Ops::load(initial[1] + at);
+            b0[j] = Ops::load(lanes[kB0] + at);
+            b1[j] = Ops::load(lanes[kB1] + at);
+            b2[j] = Ops::load(lanes[kB2] + at);
+            a1[j] = Ops::load(lanes[kA1] + at);
+            a2[j] = Ops::load(lanes[kA2] + at);
+            w1[j] = Ops::load(lanes[kS1] + at);
+            w2[j] = Ops::load(lanes[kS2] + at);
+            start[j] = Ops::load(lanes[kStart] + at);
 #pragma GCC unroll 32
             for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
         }
     }
 
-    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades) const noexcept {
+    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Memory& memory) const noexcept {
+        double (&lanes)[kFields][kLanes] = memory.lanes;
+#pragma GCC unroll 32
+        for (int j = 0; j < kVectors; ++j) {
+            Ops::store(lanes[kS1] + j * Ops::kWidth, w1[j]);
+            Ops::store(lanes[kS2] + j * Ops::kWidth, w2[j]);
+        }
         for (int k = 0; k < count; ++k) {
             for (int c = 0; c < kChannels; ++c) {
-                cascades[c][k].s1 = finalState[0][laneOf(k, c)];
-                cascades[c][k].s2 = finalState[1][laneOf(k, c)];
+                cascades[c][k].s1 = lanes[kS1][laneOf(k, c)];
+                cascades[c][k].s2 = lanes[kS2][laneOf(k, c)];
             }
         }
     }
@@ -196,22 +199,16 @@ private:
             if constexpr (kChannels == 2) head = _mm_loadh_pd(head, in[1] + t);
         }
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
+        const Vec now = Ops::set1(static_cast<double>(t));
+        const Vec lastSample = Ops::set1(static_cast<double>(t - frames));
         if constexpr (kInRegisters) {
 #pragma GCC unroll 16
-            for (int j = 0; j < kVectors; ++j) taken = advance(j, taken, s1Now, s2Now, made);
-        } else {
-            for (int j = 0; j < kVectors; ++j) taken = advance(j, taken, s1Now, s2Now, made);
-        }
-        if (!kSteady) {
-            // kSkew times the section that took its last sample, and the one
-            // that takes its first sample at the next step.
-            const int finished = t - (frames - 1);
-            const int starting = t + 1;
-            if (finished >= 0 && finished % kSkew == 0 && finished / kSkew < count) {
-                keepFinalState(finished / kSkew, s2Now, s1Now);
+            for (int j = 0; j < kVectors; ++j) {
+                taken = advance<kSteady>(j, taken, s1Now, s2Now, made, now, lastSample);
             }
-            if (starting <= lastStart && starting % kSkew == 0) {
-                restoreState(starting / kSkew, s2Now, s1Now);
+        } else {
+            for (int j = 0; j < kVectors; ++j) {
+                taken = advance<kSteady>(j, taken, s1Now, s2Now, made, now, lastSample);
             }
         }
         if (kSteady || t >= lastStart) {
@@ -225,15 +222,26 @@ private:
 
     // Vector j of a step: takes x, its input, and answers the input of vector
     // j + 1 (what vector j made kSkew steps ago), before it makes its own.
-    WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now,
-                                 Vectors& made) noexcept {
+    // Outside the steady steps, lanes outside their samples keep their state:
+    // those whose section has not taken sample 0 yet (start > t) and those
+    // that took their last (start <= t - frames).
+    template <bool kSteady>
+    WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
+                                 Vec now, Vec lastSample) noexcept {
         const Vec next = made[j];
         const Vec s1 = s1Now[j];
         const Vec s2 = s2Now[j];
         // w = (x - a1 s1) - a2 s2;  y = (b2 s2 + b1 s1) + b0 w
         const Vec w = Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1)), Ops::mul(a2[j], s2));
         made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)), Ops::mul(b0[j], w));
-        s2Now[j] = w;  // the new s1, where s2 was; the new s2 is s1, where it was
+        // The new s1 goes where s2 was, the new s2 (the old s1) where s1 was.
+        if constexpr (kSteady) {
+            s2Now[j] = w;
+        } else {
+            const Mask live = Ops::live(start[j], now, lastSample);
+            s2Now[j] = Ops::select(live, w, s1);
+            s1Now[j] = Ops::select(live, s1, s2);
+        }
         return next;
     }
 
@@ -253,40 +261,6 @@ private:
         }
     }
 
-    // The lanes of section k get the state they had at the start of the call.
-    WAVEFRONT_INLINE void restoreState(int k, Vectors& s1Now, Vectors& s2Now) noexcept {
-        if (k >= kCapacity) return;  // never: k < count
-        const int vector = k % kVectors;
-        const Mask group = groups[k / kVectors];
-        const int at = vector * Ops::kWidth;
-        const Vec s1 = Ops::select(group, Ops::load(initial[0] + at), vectorAt(s1Now, vector));
-        const Vec s2 = Ops::select(group, Ops::load(initial[1] + at), vectorAt(s2Now, vector));
-        if constexpr (kInRegisters) {
-#pragma GCC unroll 16
-            for (int j = 0; j < kVectors; ++j) {
-                if (j == vector) {
-                    s1Now[j] = s1;
-                    s2Now[j] = s2;
-                }
-            }
-        } else {
-            s1Now[vector] = s1;
-            s2Now[vector] = s2;
-        }
-    }
-
-    // The state of section k's lanes is put aside as the state the call leaves.
-    WAVEFRONT_INLINE void keepFinalState(int k, const Vectors& s1Now,
-                                         const Vectors& s2Now) noexcept {
-        if (k >= kCapacity) return;  // never: k < count
-        const int vector = k % kVectors;
-        const Mask group = groups[k / kVectors];
-        double* const kept1 = finalState[0] + vector * Ops::kWidth;
-        double* const kept2 = finalState[1] + vector * Ops::kWidth;
-        Ops::store(kept1, Ops::select(group, vectorAt(s1Now, vector), Ops::load(kept1)));
-        Ops::store(kept2, Ops::select(group, vectorAt(s2Now, vector), Ops::load(kept2)));
-    }
-
     static constexpr FilterSection kSpare{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 
     const double* const* in;
@@ -300,9 +274,7 @@ private:
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
     Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
     Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
-    Mask* const groups;              // the lanes of each group
-    double (*const initial)[kLanes];     // s1 and s2 at the start of the call
-    double (*const finalState)[kLanes];  // s1 and s2 of every lane after its last sample
+    Vec start[kVectors];  // per lane, the step at which its section takes sample 0
 };
 
 template <class Ops, int kVectors, int kSkew>

@@ -25,14 +25,10 @@ struct Sse2Ops {
     static Vec sub(Vec a, Vec b) noexcept { return _mm_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm_mul_pd(a, b); }
 
-    // count lanes from first on, as all-ones lanes.
+    // Lanes within their samples (start <= t and start > t - frames), all ones.
     using Mask = __m128d;
-    static Mask lanes(int first, int count) noexcept {
-        const __m128d ones = _mm_castsi128_pd(_mm_set1_epi32(-1));
-        const __m128d none = _mm_setzero_pd();
-        const bool lower = first == 0;
-        const bool upper = first + count == 2;
-        return _mm_unpacklo_pd(lower ? ones : none, upper ? ones : none);
+    static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
+        return _mm_and_pd(_mm_cmple_pd(start, t), _mm_cmpgt_pd(start, tMinusFrames));
     }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
         return _mm_or_pd(_mm_and_pd(live, ifLive), _mm_andnot_pd(live, otherwise));
