@@ -13,8 +13,8 @@ void runScalarMono(FilterSection* sections, int count, const double* in, double*
 }
 
 // The literal loop: all of the left channel, then all of the right.
-void runScalarStereo(FilterSection* left, FilterSection* right, int count,
-                     const double* const* in, double* const* out, int frames) noexcept {
+void runScalarStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
+                     double* const* out, int frames) noexcept {
     runCascade(left, count, in[0], out[0], frames);
     runCascade(right, count, in[1], out[1], frames);
 }

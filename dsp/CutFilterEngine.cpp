@@ -27,8 +27,7 @@ void adoptCoefficients(const FilterSection* from, FilterSection* to) noexcept {
 
 }  // namespace
 
-CutFilterEngine::CutFilterEngine() noexcept
-    : kernels(&cascadeKernels(fastestCascadeIsa())) {
+CutFilterEngine::CutFilterEngine() noexcept : kernels(&cascadeKernels(fastestCascadeIsa())) {
     setOutputPeakEnabled(true);
     chooseKernels();
 }

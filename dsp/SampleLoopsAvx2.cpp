@@ -32,8 +32,8 @@ void round(const double* from, float* to, int frames) noexcept {
 void accumulateFloat(const double* from, float* to, int frames) noexcept {
     const int vectorEnd = eightFrames(frames);
     for (int i = 0; i < vectorEnd; i += 4) {
-        const __m256d sum = _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(to + i)),
-                                          _mm256_loadu_pd(from + i));
+        const __m256d sum =
+            _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(to + i)), _mm256_loadu_pd(from + i));
         _mm_storeu_ps(to + i, _mm256_cvtpd_ps(sum));
     }
     accumulateFrom(vectorEnd, from, to, frames);

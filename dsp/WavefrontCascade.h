@@ -16,8 +16,8 @@ extern const CascadeKernelFamily kAvx512CascadeKernels;
 // The reference, for the counts a vector family does not cover.
 void runScalarMono(FilterSection* sections, int count, const double* in, double* out,
                    int frames) noexcept;
-void runScalarStereo(FilterSection* left, FilterSection* right, int count,
-                     const double* const* in, double* const* out, int frames) noexcept;
+void runScalarStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
+                     double* const* out, int frames) noexcept;
 
 // Everything but run must be inlined into it, so that the pipeline object never
 // leaves it and its lane arrays can live in registers; left to itself the
@@ -46,24 +46,21 @@ namespace {
 // with the new input samples in group 0. Lanes behind the last section are
 // downstream of everything and their results are thrown away.
 //
-// A call runs frames + kSkew * (count - 1) steps. Every step computes every
-// lane; a lane outside its samples computes from values that are thrown away
-// and only feeds lanes that are outside theirs too. So instead of masking
-// every step, a section's lanes get their state back from the start of the
-// call just before their first sample, and their state is taken aside right
-// after their last: at most one group a step. Short blocks, even shorter
-// than the fill, work the same way, and the state left behind is the
-// reference's.
+// A call runs frames + kSkew * (count - 1) steps. In the first and the last
+// kSkew * (count - 1) of them some lanes are outside their samples: they
+// compute from values that are thrown away (and feed only lanes outside their
+// samples too), and a mask keeps their state. Short blocks, even shorter than
+// this fill, work the same way, and the state left behind is the reference's.
 template <class Ops, int kChannels, int kVectors, int kSkew>
 class Wavefront {
 public:
     static void run(FilterSection* const* cascades, int count, const double* const* in,
                     double* const* out, int frames) noexcept {
         if (frames <= 0) return;
-        Memory memory;
-        Wavefront pipeline(cascades, count, in, out, frames, memory);
+        Lanes lanes;
+        Wavefront pipeline(cascades, count, in, out, frames, lanes);
         pipeline.runSteps();
-        pipeline.storeState(cascades, memory);
+        pipeline.storeState(cascades, lanes);
     }
 
     static constexpr int kGroups = Ops::kWidth / kChannels;
@@ -84,9 +81,7 @@ private:
     // scattered back: memory indexed at run time, so it lives apart from the
     // pipeline object, which then stays a set of registers.
     enum Field { kB0, kB1, kB2, kA1, kA2, kS1, kS2, kStart, kFields };
-    struct Memory {
-        double lanes[kFields][kLanes];
-    };
+    using Lanes = double[kFields][kLanes];
 
     static int laneOf(int section, int channel) noexcept {
         return section % kVectors * Ops::kWidth + section / kVectors * kChannels + channel;
@@ -94,7 +89,7 @@ private:
 
     WAVEFRONT_INLINE Wavefront(FilterSection* const* cascades, int sectionCount,
                                const double* const* input, double* const* output, int frameCount,
-                               Memory& memory) noexcept
+                               Lanes& lanes) noexcept
         : in(input),
           out(output),
           count(sectionCount),
@@ -102,7 +97,6 @@ private:
           lastStart(kSkew * (sectionCount - 1)),
           lastVector((sectionCount - 1) % kVectors),
           pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)) {
-        double (&lanes)[kFields][kLanes] = memory.lanes;
         for (int k = 0; k < kCapacity; ++k) {
             for (int c = 0; c < kChannels; ++c) {
                 const int lane = laneOf(k, c);
@@ -133,8 +127,7 @@ private:
         }
     }
 
-    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Memory& memory) const noexcept {
-        double (&lanes)[kFields][kLanes] = memory.lanes;
+    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Lanes& lanes) const noexcept {
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             Ops::store(lanes[kS1] + j * Ops::kWidth, w1[j]);
@@ -150,8 +143,8 @@ private:
 
     // Section k takes sample 0 at step kSkew * k and its last sample at step
     // kSkew * k + frames - 1; outputs come from step lastStart on. In between,
-    // the steady steps only read inputs and write outputs; the steps around
-    // them check at each step what else they have to do.
+    // the steady steps read inputs, write outputs and need no masks; the
+    // steps around them check at each step what they have to do.
     WAVEFRONT_INLINE void runSteps() noexcept {
         const int steadyEnd = lastStart + (frames - 1 - lastStart) / 2 * 2;
         if (steadyEnd > lastStart) {
@@ -267,14 +260,14 @@ private:
     double* const* out;
     const int count;
     const int frames;
-    const int lastStart;   // the step at which the last section takes sample 0
-    const int lastVector;  // the vector of the last section
+    const int lastStart;            // the step at which the last section takes sample 0
+    const int lastVector;           // the vector of the last section
     const typename Ops::Pick pick;  // its group within that vector
 
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
     Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
     Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
-    Vec start[kVectors];  // per lane, the step at which its section takes sample 0
+    Vec start[kVectors];             // per lane, the step at which its section takes sample 0
 };
 
 template <class Ops, int kVectors, int kSkew>

@@ -63,8 +63,7 @@ struct Sse2Ops {
 
 }  // namespace
 
-const CascadeKernelFamily kSse2CascadeKernels = {CascadeIsa::kSse2,
-                                                 WavefrontFamily<Sse2Ops>::monoFor,
-                                                 WavefrontFamily<Sse2Ops>::stereoFor};
+const CascadeKernelFamily kSse2CascadeKernels = {
+    CascadeIsa::kSse2, WavefrontFamily<Sse2Ops>::monoFor, WavefrontFamily<Sse2Ops>::stereoFor};
 
 #endif

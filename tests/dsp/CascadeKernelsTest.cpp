@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int kSlopeOrders[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
-constexpr int kLengths[] = {0,  1,  2,  3,  4,   5,    6,    7,    8,    9,   10, 11,
-                            12, 13, 14, 15, 16,  17,   31,   64,   511,  1024, 1025, 4096};
+constexpr int kLengths[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,   9,    10,   11,
+                            12, 13, 14, 15, 16, 17, 31, 64, 511, 1024, 1025, 4096};
 constexpr CascadeIsa kVectorIsas[] = {CascadeIsa::kSse2, CascadeIsa::kAvx2, CascadeIsa::kAvx512};
 constexpr int kGuard = 8;
 constexpr double kSentinel = -12345.0;
@@ -41,8 +41,8 @@ bool sameSample(double a, double b) {
 ::testing::AssertionResult sameSamples(const double* expected, const double* actual, int n) {
     for (int i = 0; i < n; ++i) {
         if (!sameSample(expected[i], actual[i])) {
-            return ::testing::AssertionFailure() << "sample " << i << ": expected " << expected[i]
-                                                 << ", got " << actual[i];
+            return ::testing::AssertionFailure()
+                   << "sample " << i << ": expected " << expected[i] << ", got " << actual[i];
         }
     }
     return ::testing::AssertionSuccess();
@@ -135,8 +135,8 @@ protected:
             return ::testing::AssertionFailure() << "wrote outside the block";
         }
         for (int c = 0; c < 2; ++c) {
-            ::testing::AssertionResult same = sameSamples(
-                c == 0 ? expected0.data() : expected1.data(), outs[c], frames);
+            ::testing::AssertionResult same =
+                sameSamples(c == 0 ? expected0.data() : expected1.data(), outs[c], frames);
             if (!same) return same << " (channel " << c << ")";
             same = sameCascade(cascades.reference[c], cascades.candidate[c]);
             if (!same) return same << " (channel " << c << ")";
@@ -205,8 +205,8 @@ TEST_P(CascadeKernels, UnevenSplitsContinueFromTheLeftState) {
         CascadePair stereo(count), mono(count);
         int offset = 0;
         for (int length : blocks) {
-            ASSERT_TRUE(stereoBlockMatches(stereo, count, in0.data() + offset,
-                                           in1.data() + offset, length))
+            ASSERT_TRUE(
+                stereoBlockMatches(stereo, count, in0.data() + offset, in1.data() + offset, length))
                 << "order " << order << ", block at " << offset << " of " << length;
             ASSERT_TRUE(monoBlockMatches(mono, count, in0.data() + offset, length))
                 << "order " << order << ", block at " << offset << " of " << length;
@@ -226,8 +226,8 @@ TEST_P(CascadeKernels, InPlaceGivesTheReferenceBits) {
             runCascade(cascades.reference[0], count, expected0.data(), expected0.data(), frames);
             runCascade(cascades.reference[1], count, expected1.data(), expected1.data(), frames);
             double* channels[2] = {actual0.data(), actual1.data()};
-            kernels->stereoFor(count)(cascades.candidate[0], cascades.candidate[1], count,
-                                      channels, channels, frames);
+            kernels->stereoFor(count)(cascades.candidate[0], cascades.candidate[1], count, channels,
+                                      channels, frames);
             EXPECT_TRUE(sameSamples(expected0.data(), actual0.data(), frames)) << order;
             EXPECT_TRUE(sameSamples(expected1.data(), actual1.data(), frames)) << order;
 
@@ -244,8 +244,10 @@ TEST_P(CascadeKernels, InPlaceGivesTheReferenceBits) {
 // into infinities, infinities and NaNs, each lane doing the reference's operations.
 TEST_P(CascadeKernels, ExtremeValuesGiveTheReferenceBits) {
     const double kInf = std::numeric_limits<double>::infinity();
-    const double specials[] = {4.9e-324, -2.2e-308, 1e-310, 1e300, -1e308, kInf, -kInf,
-                               std::numeric_limits<double>::quiet_NaN(), -0.0, 0.0};
+    const double specials[] = {
+        4.9e-324, -2.2e-308, 1e-310, 1e300,
+        -1e308,   kInf,      -kInf,  std::numeric_limits<double>::quiet_NaN(),
+        -0.0,     0.0};
     for (int order : {2, 8, 32}) {
         const int count = (order + 1) / 2;
         for (double special : specials) {
@@ -361,8 +363,8 @@ TEST_P(EnginePair, TinySignalsAreFlushedAlike) {
 // flush clears both cascades, and the next blocks agree again.
 TEST_P(EnginePair, NonFiniteInputIsRepairedAlike) {
     setParam(CutFilterEngine::kOrder, 16.0);
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(),
-                       std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         std::vector<double> in0 = noise(2000, 41), in1 = noise(2000, 42);
         in0[1500] = bad;
         expectSameBlock(in0, in1, false);

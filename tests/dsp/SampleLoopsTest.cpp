@@ -15,13 +15,20 @@
 
 namespace {
 
-constexpr int kLengths[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 31, 64, 1025};
+constexpr int kLengths[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,   10,
+                            11, 12, 13, 14, 15, 16, 17, 31, 64, 1025};
 
 // Noise with values that round in both directions, and some that are not
 // ordinary numbers, the largest of them at position at.
 std::vector<double> awkwardSamples(int frames, unsigned seed) {
-    const double specials[] = {1e-40,  -1e-45, 1e-310, -0.0, 3.4028235677973366e38,
-                               -1e300, 1.0 + 1e-9, std::numeric_limits<double>::quiet_NaN(),
+    const double specials[] = {1e-40,
+                               -1e-45,
+                               1e-310,
+                               -0.0,
+                               3.4028235677973366e38,
+                               -1e300,
+                               1.0 + 1e-9,
+                               std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::infinity()};
     std::vector<double> samples = noise(frames, seed);
     for (int i = 0; i < frames; ++i) {
@@ -115,8 +122,7 @@ TEST_P(SampleLoops, LargestMagnitudeIsTheReferences) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Isa, SampleLoops,
-                         ::testing::Values(CascadeIsa::kSse2, CascadeIsa::kAvx2),
+INSTANTIATE_TEST_SUITE_P(Isa, SampleLoops, ::testing::Values(CascadeIsa::kSse2, CascadeIsa::kAvx2),
                          [](const ::testing::TestParamInfo<CascadeIsa>& param) {
                              return std::string(cascadeIsaName(param.param));
                          });
