@@ -30,7 +30,7 @@ double flushTiny(double v) noexcept { return std::fabs(v) < 1e-25 ? 0.0 : v; }
 
 double flushDenormal(double v) noexcept { return flushTiny(v); }
 
-// Branch-free over the sections: every core call ends here.
+// No early exit and no call per value: every core call ends here.
 void flushCascade(FilterSection* sections, int count) noexcept {
     bool finite = true;
     for (int k = 0; k < count; ++k) {

@@ -49,7 +49,7 @@ public:
     // does; otherwise nothing changes). The engine starts with the fastest; all
     // give the same bits, so this is for comparing them.
     bool useKernels(CascadeIsa isa) noexcept;
-    // Any thread: the family in use.
+    // Host thread: the family in use.
     CascadeIsa getKernels() const noexcept { return kernels->isa; }
 
     // Host thread while no audio runs: clears the state of the sections in use
