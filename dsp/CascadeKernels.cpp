@@ -10,6 +10,7 @@
 void runScalarMono(FilterSection* sections, int count, const double* in, double* out,
                    int frames) noexcept {
     runCascade(sections, count, in, out, frames);
+    flushCascade(sections, count);
 }
 
 // The literal loop: all of the left channel, then all of the right.
@@ -17,6 +18,8 @@ void runScalarStereo(FilterSection* left, FilterSection* right, int count, const
                      double* const* out, int frames) noexcept {
     runCascade(left, count, in[0], out[0], frames);
     runCascade(right, count, in[1], out[1], frames);
+    flushCascade(left, count);
+    flushCascade(right, count);
 }
 
 namespace {

@@ -16,6 +16,9 @@ enum class CascadeIsa { kScalar, kSse2, kAvx2, kAvx512 };
 constexpr int kCascadeIsaCount = 4;
 constexpr int kMaxCascadeSections = 32;
 
+// A kernel does the cascade work of one core call: the samples through the
+// sections, then the end-of-call flush of their state (flushCascade).
+
 // One channel: frames samples of in through sections 0 .. count - 1 into out.
 using MonoCascadeKernel = void (*)(FilterSection* sections, int count, const double* in,
                                    double* out, int frames) noexcept;
@@ -25,10 +28,10 @@ using StereoCascadeKernel = void (*)(FilterSection* left, FilterSection* right, 
                                      const double* const* in, double* const* out,
                                      int frames) noexcept;
 
-// Every kernel of a family gives the bits of runCascade (per channel) for any
-// input and block length and leaves the same s1 and s2 behind; in and out may
-// be the same buffer (per channel). A family picks its kernel per section
-// count (0 .. kMaxCascadeSections), once per configuration.
+// Every kernel of a family gives the bits of runCascade and flushCascade (per
+// channel) for any input and block length and leaves the same s1 and s2
+// behind; in and out may be the same buffer (per channel). A family picks its
+// kernel per section count (0 .. kMaxCascadeSections), once per configuration.
 struct CascadeKernelFamily {
     CascadeIsa isa;
     MonoCascadeKernel (*monoFor)(int count) noexcept;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/CascadeKernel.h"
 #include "dsp/FloatEnvironment.h"
 
 namespace {
@@ -127,15 +126,12 @@ void CutFilterEngine::processMono(const double* const* inputs, double* const* ou
                                   int frames) noexcept {
     adoptNewestDesign();
     monoKernel(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
-    flushCascade(leftSections, liveSectionCount);
 }
 
 void CutFilterEngine::processStereo(const double* const* inputs, double* const* outputs,
                                     int frames) noexcept {
     adoptNewestDesign();
     stereoKernel(leftSections, rightSections, liveSectionCount, inputs, outputs, frames);
-    flushCascade(leftSections, liveSectionCount);
-    flushCascade(rightSections, liveSectionCount);
 }
 
 const FilterSection* CutFilterEngine::cascade(int channel) noexcept {

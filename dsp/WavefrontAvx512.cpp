@@ -14,7 +14,7 @@ struct Avx512Ops {
     using Pick = __m512i;
     static constexpr int kWidth = 8;
     static constexpr int kRegisterVectors = 8;
-    static constexpr int kSkewOneFrom = 99;
+    static constexpr int kSkewOneFrom = 4;
 
     static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm512_storeu_pd(p, v); }
@@ -31,6 +31,16 @@ struct Avx512Ops {
     }
     static Vec select(Mask live, Vec ifLive, Vec otherwise) noexcept {
         return _mm512_mask_blend_pd(live, otherwise, ifLive);
+    }
+
+    // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
+    // and the bits of lanes that are not finite numbers.
+    static Vec zeroTiny(Vec v) noexcept {
+        const __mmask8 tiny = _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(1e-25), _CMP_LT_OQ);
+        return _mm512_mask_blend_pd(tiny, v, _mm512_setzero_pd());
+    }
+    static int notFinite(Vec v) noexcept {
+        return _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(1.7976931348623157e308), _CMP_NLE_UQ);
     }
 
     // The head's channels in the lowest group, previous one group up.

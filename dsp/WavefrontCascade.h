@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include "dsp/CascadeKernel.h"
 #include "dsp/CascadeKernels.h"
 #include "dsp/FilterSection.h"
 
@@ -56,7 +57,10 @@ class Wavefront {
 public:
     static void run(FilterSection* const* cascades, int count, const double* const* in,
                     double* const* out, int frames) noexcept {
-        if (frames <= 0) return;
+        if (frames <= 0) {
+            for (int c = 0; c < kChannels; ++c) flushCascade(cascades[c], count);
+            return;
+        }
         Lanes lanes;
         Wavefront pipeline(cascades, count, in, out, frames, lanes);
         pipeline.runSteps();
@@ -127,19 +131,35 @@ private:
         }
     }
 
-    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Lanes& lanes) const noexcept {
+    // The state back into the sections, with the end-of-call flush done on the
+    // lanes: tiny values to zero, and a channel with any state that is not a
+    // finite number cleared altogether.
+    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Lanes& lanes) noexcept {
+        bool finite[kChannels];
+        for (bool& f : finite) f = true;
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
-            Ops::store(lanes[kS1] + j * Ops::kWidth, w1[j]);
-            Ops::store(lanes[kS2] + j * Ops::kWidth, w2[j]);
+            int inUse = 0;  // the lanes of sections 0 .. count - 1
+            for (int g = 0; g < kGroups && g * kVectors + j < count; ++g) {
+                inUse |= ((1 << kChannels) - 1) << (g * kChannels);
+            }
+            const int bad = (Ops::notFinite(w1[j]) | Ops::notFinite(w2[j])) & inUse;
+            for (int c = 0; c < kChannels; ++c) {
+                if ((bad & kChannelLanes[c]) != 0) finite[c] = false;
+            }
+            Ops::store(lanes[kS1] + j * Ops::kWidth, Ops::zeroTiny(w1[j]));
+            Ops::store(lanes[kS2] + j * Ops::kWidth, Ops::zeroTiny(w2[j]));
         }
         for (int k = 0; k < count; ++k) {
             for (int c = 0; c < kChannels; ++c) {
-                cascades[c][k].s1 = lanes[kS1][laneOf(k, c)];
-                cascades[c][k].s2 = lanes[kS2][laneOf(k, c)];
+                cascades[c][k].s1 = finite[c] ? lanes[kS1][laneOf(k, c)] : 0.0;
+                cascades[c][k].s2 = finite[c] ? lanes[kS2][laneOf(k, c)] : 0.0;
             }
         }
     }
+
+    // Within a vector, the lane bits of each channel.
+    static constexpr int kChannelLanes[2] = {kChannels == 1 ? 0xFF : 0x55, 0xAA};
 
     // Section k takes sample 0 at step kSkew * k and its last sample at step
     // kSkew * k + frames - 1; outputs come from step lastStart on. In between,

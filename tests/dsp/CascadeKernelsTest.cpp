@@ -1,7 +1,8 @@
-// Every kernel family this processor runs against the scalar reference, bit for
-// bit: outputs, the state left behind, short blocks (shorter than the pipeline's
-// fill), uneven splits of one signal, in-place use, and nothing written outside
-// the block; then through the engine, where the flush and the NaN repair act.
+// Every kernel family this processor runs against the scalar reference (the
+// cascade, then the end-of-call flush), bit for bit: outputs, the state left
+// behind, short blocks (shorter than the pipeline's fill), uneven splits of one
+// signal, in-place use, values that are not ordinary numbers, and nothing
+// written outside the block; then through the engine, against the literal loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,6 +70,12 @@ bool sameSample(double a, double b) {
 
 std::string isaName(CascadeIsa isa) { return cascadeIsaName(isa); }
 
+// One core call's cascade work on one channel, as the reference does it.
+void runReference(FilterSection* sections, int count, const double* in, double* out, int frames) {
+    runCascade(sections, count, in, out, frames);
+    flushCascade(sections, count);
+}
+
 // A channel buffer with guard zones on both sides that no kernel may write.
 class GuardedChannel {
 public:
@@ -125,8 +132,8 @@ protected:
                                                   const double* in0, const double* in1,
                                                   int frames) {
         GuardedChannel expected0(frames), expected1(frames), actual0(frames), actual1(frames);
-        runCascade(cascades.reference[0], count, in0, expected0.data(), frames);
-        runCascade(cascades.reference[1], count, in1, expected1.data(), frames);
+        runReference(cascades.reference[0], count, in0, expected0.data(), frames);
+        runReference(cascades.reference[1], count, in1, expected1.data(), frames);
         const double* ins[2] = {in0, in1};
         double* outs[2] = {actual0.data(), actual1.data()};
         kernels->stereoFor(count)(cascades.candidate[0], cascades.candidate[1], count, ins, outs,
@@ -147,7 +154,7 @@ protected:
     ::testing::AssertionResult monoBlockMatches(CascadePair& cascades, int count, const double* in,
                                                 int frames) {
         GuardedChannel expected(frames), actual(frames);
-        runCascade(cascades.reference[0], count, in, expected.data(), frames);
+        runReference(cascades.reference[0], count, in, expected.data(), frames);
         kernels->monoFor(count)(cascades.candidate[0], count, in, actual.data(), frames);
         if (!actual.guardsIntact()) return ::testing::AssertionFailure() << "wrote outside";
         const ::testing::AssertionResult same = sameSamples(expected.data(), actual.data(), frames);
@@ -223,8 +230,8 @@ TEST_P(CascadeKernels, InPlaceGivesTheReferenceBits) {
             CascadePair cascades(count);
             std::vector<double> expected0 = noise(frames, 21), expected1 = noise(frames, 22);
             std::vector<double> actual0 = expected0, actual1 = expected1;
-            runCascade(cascades.reference[0], count, expected0.data(), expected0.data(), frames);
-            runCascade(cascades.reference[1], count, expected1.data(), expected1.data(), frames);
+            runReference(cascades.reference[0], count, expected0.data(), expected0.data(), frames);
+            runReference(cascades.reference[1], count, expected1.data(), expected1.data(), frames);
             double* channels[2] = {actual0.data(), actual1.data()};
             kernels->stereoFor(count)(cascades.candidate[0], cascades.candidate[1], count, channels,
                                       channels, frames);
