@@ -68,7 +68,7 @@ struct Avx2Ops {
     }
 };
 
-// A cascade whose lanes all fit a 128-bit vector finishes sooner there.
+// A cascade of at most two lanes finishes sooner in one 128-bit vector.
 MonoCascadeKernel monoFor(int count) noexcept {
     if (count <= 2) return kSse2CascadeKernels.monoFor(count);
     return WavefrontFamily<Avx2Ops>::monoFor(count);

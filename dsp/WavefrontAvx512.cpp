@@ -64,17 +64,19 @@ struct Avx512Ops {
     }
 };
 
-// A cascade whose lanes all fit a narrower vector finishes sooner there (the
-// shifts between lanes are shorter); every processor with AVX-512 has AVX2.
+// A cascade of at most four lanes finishes sooner on the narrower vectors (the
+// shifts between lanes are shorter), where the AVX2 family takes it.
 MonoCascadeKernel monoFor(int count) noexcept {
-    if (count <= 2) return kSse2CascadeKernels.monoFor(count);
-    if (count <= 4) return kAvx2CascadeKernels.monoFor(count);
+    if (count <= 4 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
+        return kAvx2CascadeKernels.monoFor(count);
+    }
     return WavefrontFamily<Avx512Ops>::monoFor(count);
 }
 
 StereoCascadeKernel stereoFor(int count) noexcept {
-    if (count <= 1) return kSse2CascadeKernels.stereoFor(count);
-    if (count <= 2) return kAvx2CascadeKernels.stereoFor(count);
+    if (count <= 2 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
+        return kAvx2CascadeKernels.stereoFor(count);
+    }
     return WavefrontFamily<Avx512Ops>::stereoFor(count);
 }
 

@@ -354,3 +354,5 @@ private:
 };
 
 }  // namespace
+
+#undef WAVEFRONT_INLINE
