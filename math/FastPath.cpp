@@ -1,0 +1,195 @@
+// Double-double approximations of exp, log, sin and cos: table-driven argument reduction,
+// Taylor polynomials whose leading terms are evaluated in double-double, the tails in double.
+// Each function states its error budget; u = 2^-53, and any double-double operation of
+// DoubleDouble.h is budgeted at 2^-102 relative.
+#include "math/FastPath.h"
+
+#include <cstdint>
+
+#include "math/DoubleDouble.h"
+#include "math/LogArgument.h"
+#include "math/Tables.h"
+
+namespace crmath::detail {
+namespace {
+
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+constexpr double kRoundingShift = 0x1.8p52;  // (t + shift) − shift rounds t to an integer
+
+// The bounds used below are those derived in each function's comment times at least 2.5,
+// which also covers the rounding of err itself.
+constexpr double kExpRelativeError = 0x1p-77;
+constexpr double kLogRelativeError = 0x1p-79;
+constexpr double kTrigRelativeError = 0x1p-77;
+constexpr double kTrigReductionError = 0x1p-166;  // per unit of |k|
+
+DoubleDouble square(DoubleDouble a) noexcept {
+    const DoubleDouble p = twoProd(a.hi, a.hi);
+    return fastTwoSum(p.hi, p.lo + (a.hi + a.hi) * a.lo);
+}
+
+Approximation relative(DoubleDouble v, double relativeError, double absoluteError) noexcept {
+    return {v.hi, v.lo, relativeError * absolute(v.hi) + absoluteError, 0};
+}
+
+// x − k π/128 for |x| <= 2^19, so |k| < 2^25 and |y| <= π/256 (1 + 2^-26).
+// x − k P0 is exact: for k ≠ 0 both are multiples of 2^-59 and their difference is below
+// 2^-6; k P1 and k P2 are exact products, their subtractions error-free. Only the last
+// additions round: |y − (y.hi + y.lo)| <= 2^-104 |y| + 2^-168.5 |k| (the second term from
+// |k P2| < 2^-65 |k|, |k P3| < 2^-120 |k| and the 2^-174 |k| left of π/128).
+struct TrigReduction {
+    double k;
+    DoubleDouble y;
+};
+
+TrigReduction reduceTrig(double x) noexcept {
+    const double k = (x * kTrigInvStep + kRoundingShift) - kRoundingShift;
+    const double a = x - k * kTrigStep[0];
+    const DoubleDouble s = twoSum(a, -(k * kTrigStep[1]));
+    const DoubleDouble p = twoProd(k, kTrigStep[2]);
+    const DoubleDouble t = twoSum(s.hi, -p.hi);
+    const double rest = ((s.lo + t.lo) - p.lo) - k * kTrigStep[3];
+    return {k, twoSum(t.hi, rest)};
+}
+
+// sin(j π/128 + y) for |y| <= 0.012272 (2^-6.348).
+// sin y = y + S, S = −y³/6 + y⁵ ps(y²); cos y = 1 + C, C = −y²/2 + y⁴ pc(y²); the Taylor
+// tails after y¹¹ and y¹⁰ stay below 2^-108 |y| and 2^-105.
+// y², y³ and y³/6 are double-double (2^-101 relative). The tail y⁵ ps is formed in double from
+// y².hi (3u off y²), y³.hi (5u) and ps (2u): at most 12u = 2^-49.4 relative of |y⁵|/120 <=
+// 2^-38.65, which is 2^-81.7 |y|. Likewise y⁴ pc: 10u of y⁴/24 <= 2^-29.98, so 2^-79.7.
+// Then sin(A + y) = sin A cos y + cos A sin y: where sin A ≠ 0, A is at least π/128 from a
+// multiple of π and |sin(A + y)| >= |sin A|/2.0004 and >= |y|/1.0001; where sin A = 0 the
+// result is ±sin y alone, where cos A = 0 it is ±cos y. So the relative error stays below
+// 2.0004 × 2^-79.7 + 1.0001 × 2^-81.7 + 3 × 2^-101 = 2^-78.45; the reduction's 2^-104 |y|
+// adds 2^-104, its absolute part passes through unchanged (the derivative is at most 1).
+DoubleDouble sinOfSum(unsigned j, DoubleDouble y) noexcept {
+    const SinCosEntry& entry = kSinCosTable[j & 63];
+    DoubleDouble sinA = entry.sin;
+    DoubleDouble cosA = entry.cos;
+    switch ((j >> 6) & 3) {  // A = quadrant × π/2 + (j mod 64) π/128
+        case 1:
+            sinA = entry.cos;
+            cosA = negate(entry.sin);
+            break;
+        case 2:
+            sinA = negate(entry.sin);
+            cosA = negate(entry.cos);
+            break;
+        case 3:
+            sinA = negate(entry.cos);
+            cosA = entry.sin;
+            break;
+        default:
+            break;
+    }
+    const DoubleDouble y2 = square(y);
+    const double z = y2.hi;
+    const double ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
+    const double pc = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800)));
+    const DoubleDouble y3 = mul(y2, y);
+    const DoubleDouble sinY = add(y, addDouble(negate(mul(y3, kOneSixth)), (y3.hi * z) * ps));
+    const DoubleDouble cosY = addDouble(add({1.0, 0.0}, scale(negate(y2), 0.5)), (z * z) * pc);
+    return add(mul(sinA, cosY), mul(cosA, sinY));
+}
+
+Approximation trigFast(double x, unsigned quarterTurn) noexcept {
+    const TrigReduction r = reduceTrig(x);
+    const unsigned j = static_cast<unsigned>(static_cast<int>(r.k)) + quarterTurn;
+    return relative(sinOfSum(j & 255, r.y), kTrigRelativeError,
+                    absolute(r.k) * kTrigReductionError);
+}
+
+}  // namespace
+
+bool roundsSafely(const Approximation& a) noexcept {
+    const std::uint64_t magnitude = toBits(a.hi) & ~kSignBit;
+    const std::uint64_t biased = magnitude >> 52;
+    // Half the gap to the next double away from zero, and towards zero (half as wide when
+    // |hi| is a power of two). For h a power of two, RN(s) < h implies s < h.
+    const double halfUp = fromBits((biased - 53) << 52);
+    const double halfDown = (magnitude & kFractionMask) == 0 ? 0.5 * halfUp : halfUp;
+    const double reach = absolute(a.lo) + a.err;
+    const bool awayFromZero = (a.lo < 0.0) == (a.hi < 0.0);
+    return awayFromZero ? reach < halfUp && a.err < halfDown : reach < halfDown;
+}
+
+double scaledResult(const Approximation& a) noexcept {
+    if (a.exponent > 1023) {
+        return (a.hi * 2.0) * 0x1p1023;
+    }
+    return a.hi * fromBits(static_cast<std::uint64_t>(a.exponent + 1023) << 52);
+}
+
+// e^x = 2^(k/128) e^r, x = k ln2/128 + r, |r| <= ρ = ln2/256 (1 + 2^-30) = 2^-8.528.
+// r: x − k L0 is exact (multiples of 2^-61 differing by less than 2^-8), k L1 an exact
+// product; the roundings leave |r − (r.hi + r.lo)| <= 2^-113.8.
+// e^r.hi = 1 + r + r²/2 + r³ u(r) with r² exact; u (about 1/6) in double is within 2^-52.4
+// relative, so the r³ u term (<= 2^-28.17) is within 2^-51.42 relative, 2^-79.59 absolute;
+// two roundings of the low sum add 2^-80.1 and the Taylor tail after r⁹ 2^-107: 2^-78.83.
+// e^(r.hi + r.lo) = e^r.hi (1 + r.lo) within 2^-115; the table entries are within 2^-106
+// and the product within 2^-102: relative error 2^-78.8 in all.
+Approximation expFast(double x) noexcept {
+    const double k = (x * kExpInvStep + kRoundingShift) - kRoundingShift;
+    const double s = x - k * kExpStep[0];
+    const DoubleDouble p = twoProd(k, kExpStep[1]);
+    const DoubleDouble t = twoSum(s, -p.hi);
+    const DoubleDouble r = twoSum(t.hi, (t.lo - p.lo) - k * kExpStep[2]);
+
+    const double h = r.hi;
+    const double q =
+        1.0 / 24 + h * (1.0 / 120 + h * (1.0 / 720 + h * (1.0 / 5040 +
+                                                          h * (1.0 / 40320 + h * (1.0 / 362880)))));
+    const double u = 1.0 / 6 + h * q;
+    const DoubleDouble h2 = twoProd(h, h);
+    const double tail = 0.5 * h2.lo + (h2.hi * h) * u;
+    const DoubleDouble onePlusH = fastTwoSum(1.0, h);
+    const DoubleDouble sum = fastTwoSum(onePlusH.hi, 0.5 * h2.hi);
+    DoubleDouble e = fastTwoSum(sum.hi, (onePlusH.lo + sum.lo) + tail);
+    e = fastTwoSum(e.hi, e.lo + e.hi * r.lo);
+
+    const int ki = static_cast<int>(k);
+    const unsigned j = static_cast<unsigned>(ki) & 127u;
+    const DoubleDouble y = mul(kExp2Table[j], e);
+    return {y.hi, y.lo, kExpRelativeError * absolute(y.hi), (ki - static_cast<int>(j)) / 128};
+}
+
+// log x = e ln2 − log r + log(1 + z), x = 2^e m, z = m r − 1, |z| <= 2^-8 + 2^-23.5.
+// z is exact: m's Veltkamp halves have 26 bits and r 24, so both products are exact, and
+// m.hi r − 1 is exact by Sterbenz.
+// log(1 + z) = z − z²/2 + z³/3 − z⁴/4 + z⁵ q(z): z², z³/3, z⁴ double-double (2^-100); the tail
+// z⁵ q (<= 2^-42.27) formed in double within 12u = 2^-49.4, that is 2^-83.7 |z|; the Taylor
+// tail after z¹⁰ is below 2^-83.4 |z|; in all 2^-82.5 |z| (so also for x near 1, where e = 0
+// and r = 1). For e = 0 and r ≠ 1, |log x| >= 2^-9 and the 2^-90.5 absolute error is 2^-81.4
+// relative; for e ≠ 0, |log x| >= 0.34 and e ln2 (exact, exact, then within 2^-139) and
+// the additions stay within 2^-88. Relative error 2^-81.4 in all.
+Approximation logFast(double x) noexcept {
+    const LogArgument arg = splitLogArgument(x);
+    const LogTableEntry& entry = kLogTable[arg.index];
+    const DoubleDouble m = split(arg.mantissa);
+    const DoubleDouble z = twoSum(m.hi * entry.reciprocal - 1.0, m.lo * entry.reciprocal);
+
+    const double h = z.hi;
+    const double q =
+        1.0 / 5 + h * (-1.0 / 6 + h * (1.0 / 7 + h * (-1.0 / 8 + h * (1.0 / 9 + h * (-1.0 / 10)))));
+    const DoubleDouble z2 = square(z);
+    const DoubleDouble z3 = mul(z2, z);
+    const DoubleDouble z4 = square(z2);
+    DoubleDouble log1p = addDouble(scale(negate(z4), 0.25), (z4.hi * h) * q);
+    log1p = add(log1p, mul(z3, kOneThird));
+    log1p = add(log1p, scale(negate(z2), 0.5));
+    log1p = add(log1p, z);
+
+    const double e = arg.exponent;
+    const DoubleDouble eLn2Mid = twoProd(e, kLn2[1]);
+    DoubleDouble eLn2 = fastTwoSum(e * kLn2[0], eLn2Mid.hi);
+    eLn2 = fastTwoSum(eLn2.hi, eLn2.lo + (eLn2Mid.lo + e * kLn2[2]));
+    return relative(add(eLn2, add(entry.minusLog, log1p)), kLogRelativeError, 0.0);
+}
+
+Approximation sinFast(double x) noexcept { return trigFast(x, 0); }
+
+Approximation cosFast(double x) noexcept { return trigFast(x, 64); }  // cos x = sin(x + π/2)
+
+}  // namespace crmath::detail

@@ -1,0 +1,42 @@
+// AEffGUIEditor: an editor whose window is a CFrame of this kit. It answers
+// the host's editor rectangle, runs the kit's idle step and the idle pump,
+// and receives the effect's parameter changes (setParameter).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gui/CFrame.h"
+#include "platform/vst2/AEffEditor.h"
+#include "platform/vst2/AudioEffect.h"
+
+class AEffGUIEditor : public AEffEditor, public CFrameEditor {
+public:
+    // Registers the editor with the effect, which deletes it at the end.
+    explicit AEffGUIEditor(AudioEffect* effect);
+    // Deletes a frame that close() left behind.
+    ~AEffGUIEditor() override;
+
+    // Editor thread: the rectangle of the window (set by the derived editor).
+    bool getRect(ERect** rect) override;
+    // Editor thread: remembers the host's window; the derived editor builds
+    // the frame in it.
+    bool open(void* ptr) override;
+    // Editor thread: deletes the frame, if any.
+    void close() override;
+    // Editor thread: the kit's idle step, skipped while the kit is inside its
+    // idle pump: the window's waiting events, then the frame's redraw of
+    // dirty views.
+    void idle() override;
+    // Any thread that changes a parameter: its new normalized value.
+    virtual void setParameter(VstInt32 index, float value);
+
+    // Editor thread: the idle pump of tracking loops.
+    void doIdleStuff();
+    CFrame* getFrame() const { return frame; }
+    // The millisecond tick counter of the window system.
+    static std::uint32_t getTicks();
+
+protected:
+    ERect rect{};
+    CFrame* frame = nullptr;
+};

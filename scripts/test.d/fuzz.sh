@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The libFuzzer targets of tests/fuzz: a clang build with AddressSanitizer,
+# UndefinedBehaviorSanitizer and coverage; each target first replays its
+# corpus in tests/fuzz/corpus/<target> (seeds and every crash found), then
+# fuzzes for FUZZ_SECONDS (default 50) from a scratch copy of it.
+# A long run: FUZZ_SECONDS=1800 bash scripts/test.d/fuzz.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+build=${TOVERA_BUILD_DIR:-$root/build}/fuzz
+seconds=${FUZZ_SECONDS:-50}
+targets="fuzz_host_sequence fuzz_chunk_reader"
+# The editor calls stay headless: no display, so no window is ever made from
+# the fuzzer's made-up parent window ids.
+unset DISPLAY
+
+cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DTOVERA_WERROR=ON -DTOVERA_SANITIZE=address \
+  -DTOVERA_FUZZ=ON -DTOVERA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"${JOBS:-2}" --target $targets >/dev/null
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for target in $targets; do
+  seeds=$root/tests/fuzz/corpus/$target
+  work=$build/work/$target
+  rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts"
+  echo "--- $target: replaying $(ls "$seeds" | wc -l) corpus inputs"
+  "$build/tests/fuzz/$target" "$seeds"/* 2>"$work/replay.log" || { cat "$work/replay.log"; exit 1; }
+  echo "--- $target: fuzzing for ${seconds}s"
+  cp "$seeds"/* "$work/corpus/"
+  if ! "$build/tests/fuzz/$target" "$work/corpus" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=1024 -max_len=4096 -print_final_stats=1 \
+      -artifact_prefix="$work/artifacts/" 2>"$work/fuzz.log"; then
+    tail -60 "$work/fuzz.log"
+    echo "crash input kept in $work/artifacts: add it to $seeds once fixed"
+    exit 1
+  fi
+  grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|cov:' "$work/fuzz.log" | tail -3
+done

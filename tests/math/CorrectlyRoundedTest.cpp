@@ -1,0 +1,87 @@
+// Every result of crmath's four functions equals GNU MPFR's correctly rounded value, on a
+// million random arguments per function and on the special and hard arguments; the counts of
+// the accurate path's runs are printed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+
+#include "math/PathCounters.h"
+#include "tests/math/FunctionParam.h"
+#include "tests/math/HardArguments.h"
+#include "tests/math/MpfrReference.h"
+#include "tests/math/RandomArguments.h"
+
+namespace {
+
+using crmath::detail::Function;
+
+Function counterOf(MathFunction f) { return static_cast<Function>(static_cast<int>(f)); }
+
+constexpr long kRandomCount = 1000000;
+
+class RandomArguments : public testing::TestWithParam<MathFunction> {};
+
+// Counts the accurate path's runs separately for arguments inside the fast path's domain (its
+// rounding test failed) and outside it (e.g. sin beyond 2^19, exp with subnormal results).
+TEST_P(RandomArguments, MatchMpfr) {
+    const MathFunction f = GetParam();
+    const long count = kRandomCount;
+    const crmath::detail::PathCounts before = crmath::detail::pathCounts(counterOf(f));
+    std::mt19937_64 generator(0x5eed0000u + static_cast<unsigned>(f));
+    long mismatches = 0;
+    long inDomain = 0;
+    long inDomainAccurate = 0;
+    for (long i = 0; i < count; ++i) {
+        const double x = randomArgument(f, generator);
+        const double expected = mpfrRounded(f, x);
+        const std::uint32_t runs = crmath::detail::pathCounts(counterOf(f)).accurate;
+        const double actual = evaluate(f, x);
+        if (inFastDomain(f, x)) {
+            ++inDomain;
+            inDomainAccurate += crmath::detail::pathCounts(counterOf(f)).accurate - runs;
+        }
+        if (!sameResult(actual, expected) && ++mismatches <= 10) {
+            ADD_FAILURE() << functionName(f) << std::hexfloat << "(" << x << ") = " << actual
+                          << ", MPFR " << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    const crmath::detail::PathCounts after = crmath::detail::pathCounts(counterOf(f));
+    EXPECT_EQ(after.undecided, before.undecided);
+    std::printf(
+        "%s, random: %ld arguments; of the %ld in the fast path's domain %ld needed the accurate "
+        "path; %ld others took it directly; undecided %u times\n",
+        functionName(f), count, inDomain, inDomainAccurate,
+        static_cast<long>(after.accurate - before.accurate) - inDomainAccurate,
+        after.undecided - before.undecided);
+}
+
+INSTANTIATE_TEST_SUITE_P(CorrectlyRounded, RandomArguments, testing::ValuesIn(kMathFunctions),
+                         FunctionParamName());
+
+TEST(CorrectlyRounded, HardArgumentsMatchMpfr) {
+    crmath::detail::PathCounts before[4];
+    for (const MathFunction f : kMathFunctions) {
+        before[static_cast<int>(f)] = crmath::detail::pathCounts(counterOf(f));
+    }
+    long count[4] = {};
+    for (const MathCase& c : hardArguments()) {
+        ++count[static_cast<int>(c.function)];
+        const double expected = mpfrRounded(c.function, c.x);
+        EXPECT_TRUE(sameResult(evaluate(c.function, c.x), expected))
+            << functionName(c.function) << std::hexfloat << "(" << c.x
+            << ") = " << evaluate(c.function, c.x) << ", MPFR " << expected;
+    }
+    for (const MathFunction f : kMathFunctions) {
+        const int i = static_cast<int>(f);
+        const crmath::detail::PathCounts after = crmath::detail::pathCounts(counterOf(f));
+        EXPECT_EQ(after.undecided, before[i].undecided);
+        std::printf("%s, hard: %ld arguments, accurate path %u times, undecided %u times\n",
+                    functionName(f), count[i], after.accurate - before[i].accurate,
+                    after.undecided - before[i].undecided);
+    }
+}
+
+}  // namespace

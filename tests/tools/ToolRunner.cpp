@@ -1,0 +1,76 @@
+// posix_spawn with stdout and stderr sent to files, and TOVERA_MODULE set
+// to the module of this build tree.
+#include "tests/tools/ToolRunner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+ToolRunner::ToolRunner() = default;
+
+std::string ToolRunner::modulePath() { return TOVERA_TEST_MODULE; }
+
+pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words = {TOVERA_EXECUTABLE};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    std::vector<std::string> variables = {"TOVERA_MODULE=" + modulePath()};
+    for (char** v = environ; *v != nullptr; ++v) {
+        if (std::string(*v).rfind("TOVERA_MODULE=", 0) != 0) {
+            variables.emplace_back(*v);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = streams_.path("out");
+    const std::string err = streams_.path("err");
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        throw std::runtime_error("cannot start tovera");
+    }
+    return child;
+}
+
+ToolResult ToolRunner::finish(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    ToolResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = contents(streams_.path("out"));
+    result.err = contents(streams_.path("err"));
+    return result;
+}
+
+ToolResult ToolRunner::run(const std::vector<std::string>& arguments) {
+    return finish(start(arguments));
+}

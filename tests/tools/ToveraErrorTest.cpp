@@ -1,0 +1,118 @@
+// Bad input to tovera: one line on stderr, a non-zero exit status, no
+// output file and an untouched input.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/vst2/AEffect.h"
+#include "tests/tools/TempFolder.h"
+#include "tests/tools/TestAudio.h"
+#include "tests/tools/ToolRunner.h"
+#include "tools/PresetFile.h"
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void writePreset(const std::string& path, PresetKind kind, std::int32_t id) {
+    PresetFile preset;
+    preset.kind = kind;
+    preset.pluginId = id;
+    preset.chunk = std::vector<std::uint8_t>(kind == PresetKind::bank ? 52 : 16, 0);
+    preset.chunk[0] = 1;
+    const std::vector<std::uint8_t> bytes = preset.serialize();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+struct BadInput {
+    std::vector<std::string> arguments;  // IN is the input, OUT the output, @ a file in the folder
+    const char* message;                 // part of the one line on stderr
+    int exitCode;
+};
+
+TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
+    const std::int32_t ours = fourCharCode('T', 'v', 'r', '1');
+    const BadInput cases[] = {
+        {{"process", "@missing.wav", "OUT"}, "cannot open", 1},
+        {{"process", "@text.wav", "OUT"}, "cannot read audio from", 1},
+        {{"process", "@folder", "OUT"}, "not a regular file", 1},
+        {{"process", "@six.wav", "OUT"}, "has 6 channels; the plug-in filters mono or stereo", 1},
+        {{"process", "IN", "OUT", "--bogus"},
+         "The following argument was not expected: --bogus",
+         2},
+        {{"process", "IN"}, "OUT is required", 2},
+        {{"process", "IN", "OUT", "--slope", "30"}, "--slope 30 is not a step", 2},
+        {{"process", "IN", "OUT", "--slope", "steep"}, "Could not convert", 2},
+        {{"process", "IN", "OUT", "--left", "19"}, "--left 19 Hz is below 20 Hz", 2},
+        {{"process", "IN", "OUT", "--right", "24000"},
+         "--right 24000 Hz is at or above half the sample rate (24000 Hz)",
+         2},
+        {{"process", "IN", "OUT", "--program", "4"},
+         "--program 4 does not exist; the plug-in has programs 0 to 3",
+         2},
+        {{"process", "IN", "OUT", "--block", "0"}, "--block", 2},
+        {{"process", "IN", "OUT", "--format", "pcm12"}, "unknown --format 'pcm12'", 2},
+        {{"process", "IN", "@out.flac", "--format", "double"}, "cannot hold", 2},
+        {{"process", "IN", "@missing/out.wav"}, "cannot create a file in", 1},
+        {{"process", "IN", "IN"}, "is the input file; tovera never overwrites its input", 2},
+        {{"process", "IN", "OUT", "--module", "@text.wav"}, "cannot load the plug-in module", 1},
+        {{"process", "IN", "OUT", "--preset", "@other.fxp"},
+         "is a preset for another plug-in (ID 'Othr' (0x4F746872), this one is 'Tvr1'",
+         1},
+        {{"process", "IN", "OUT", "--preset", "@bank.fxp"}, "holds a bank, not a program", 1},
+        {{"process", "IN", "OUT", "--preset", "@text.wav"},
+         "not a preset file (no CcnK header)",
+         1},
+        {{"process", "IN", "OUT", "--preset", "@missing.fxp"}, "cannot open preset", 1},
+        {{"preset", "save", "@p.txt"}, "a preset file name ends in .fxp", 2},
+        {{"response", "--left", "1000"}, "response needs an output", 2},
+        {{"info", "--rate", "800"}, "too low for the plug-in", 2},
+    };
+    for (const BadInput& c : cases) {
+        TempFolder folder;
+        const int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        TestAudio::signal(480, 2, 48000, format).write(folder.path("in.wav"));
+        TestAudio::signal(48, 6, 48000, format).write(folder.path("six.wav"));
+        writeText(folder.path("text.wav"), "not audio\n");
+        std::filesystem::create_directory(folder.path("folder"));
+        writePreset(folder.path("other.fxp"), PresetKind::program,
+                    fourCharCode('O', 't', 'h', 'r'));
+        writePreset(folder.path("bank.fxp"), PresetKind::bank, ours);
+        const std::set<std::string> before = folder.entries();
+        const std::string input = contents(folder.path("in.wav"));
+
+        std::vector<std::string> arguments;
+        std::string description;
+        for (const std::string& word : c.arguments) {
+            description += word + " ";
+            arguments.push_back(word == "IN"     ? folder.path("in.wav")
+                                : word == "OUT"  ? folder.path("out.wav")
+                                : word[0] == '@' ? folder.path(word.substr(1))
+                                                 : word);
+        }
+        SCOPED_TRACE(description);
+        ToolRunner tovera;
+        const ToolResult result = tovera.run(arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err.rfind("tovera: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_EQ(folder.entries(), before);  // no output, no temporary file left
+        EXPECT_EQ(contents(folder.path("in.wav")), input);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// tovera process against the module driven directly: the same samples, bit
+// for bit, for mono and stereo, 32- and 64-bit host buffers, any block size.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <optional>
+#include <thread>
+
+#include "tests/tools/DirectHost.h"
+#include "tests/tools/TempFolder.h"
+#include "tests/tools/TestAudio.h"
+#include "tests/tools/ToolRunner.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+
+struct ProcessCase {
+    const char* name;
+    int channels;
+    bool useDouble;
+    int block;
+    std::vector<std::string> options;
+    std::optional<int> program;
+    std::optional<float> left, right, order;
+};
+
+template <typename Sample>
+std::vector<std::vector<Sample>> channelsOf(const TestAudio& audio) {
+    std::vector<std::vector<Sample>> out;
+    for (int c = 0; c < audio.channels; ++c) {
+        const std::vector<double> samples = audio.channel(c);
+        out.emplace_back(samples.begin(), samples.end());
+    }
+    return out;
+}
+
+template <typename Sample>
+std::vector<std::vector<double>> expectedOutput(const ProcessCase& c, const TestAudio& input) {
+    DirectHost host(static_cast<float>(input.sampleRate), c.block);
+    if (c.program) {
+        host.call(effSetProgram, 0, *c.program);
+    }
+    if (c.left || c.right || c.order) {
+        host.setValues(c.left, c.right, c.order);
+    }
+    const auto filtered = host.filter(channelsOf<Sample>(input));
+    std::vector<std::vector<double>> out;
+    for (const auto& channel : filtered) {
+        out.emplace_back(channel.begin(), channel.end());
+    }
+    return out;
+}
+
+std::vector<std::vector<double>> channelsOfFile(const std::string& path) {
+    return channelsOf<double>(TestAudio::read(path));
+}
+
+TEST(ToveraProcess, OutputEqualsTheModuleDrivenDirectly) {
+    const ProcessCase cases[] = {
+        {"stereo, 32-bit, program 0", 2, false, 1024, {}, {}, {}, {}, {}},
+        {"mono, 32-bit, values on program 2",
+         1,
+         false,
+         100,
+         {"--program", "2", "--left", "150", "--slope", "48"},
+         2,
+         150.0f,
+         {},
+         8.0f},
+        {"stereo, 64-bit, brickwall", 2, true, 333, {"--program", "3"}, 3, {}, {}, {}},
+        {"stereo, 64-bit, all values",
+         2,
+         true,
+         4096,
+         {"--left", "1000", "--right", "2500", "--slope", "6"},
+         {},
+         1000.0f,
+         2500.0f,
+         1.0f},
+        {"mono, 64-bit, right ignored",
+         1,
+         true,
+         64,
+         {"--program", "1", "--right", "5000"},
+         1,
+         {},
+         5000.0f,
+         {}},
+        {"stereo, 32-bit, long blocks",
+         2,
+         false,
+         5000,
+         {"--slope", "192", "--right", "40"},
+         {},
+         {},
+         40.0f,
+         32.0f},
+    };
+    for (const ProcessCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const int format = SF_FORMAT_WAV | (c.useDouble ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
+        TestAudio::signal(5000, c.channels, kRate, format).write(folder.path("in.wav"));
+        const TestAudio input = TestAudio::read(folder.path("in.wav"));
+
+        std::vector<std::string> arguments = {"process", folder.path("in.wav"),
+                                              folder.path("out.wav"), "--block",
+                                              std::to_string(c.block)};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        if (c.useDouble) {
+            arguments.push_back("--double");
+        }
+        ToolRunner tovera;
+        const ToolResult result = tovera.run(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+
+        const auto expected =
+            c.useDouble ? expectedOutput<double>(c, input) : expectedOutput<float>(c, input);
+        const TestAudio output = TestAudio::read(folder.path("out.wav"));
+        EXPECT_EQ(output.format, format);
+        EXPECT_EQ(output.sampleRate, kRate);
+        EXPECT_EQ(channelsOfFile(folder.path("out.wav")), expected);
+    }
+}
+
+TEST(ToveraProcess, SaysWhatRuns) {
+    TempFolder folder;
+    TestAudio::signal(100, 2, 44100, SF_FORMAT_WAV | SF_FORMAT_PCM_16).write(folder.path("in.wav"));
+    ToolRunner tovera;
+    const ToolResult result = tovera.run({"process", folder.path("in.wav"), folder.path("out.wav"),
+                                          "--program", "3", "--right", "22040"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("program 3 \"100 Hz Brickwall\": L. Cut 100.0000 Hz, "
+                              "R. Cut 22040.00 Hz, Slope 192 dB/Oct"),
+              std::string::npos)
+        << result.out;
+    // Between the top of the range (22000 Hz at this rate) and half the rate.
+    EXPECT_NE(result.out.find("right cut-off 22040 Hz lies above the top of the plug-in's range "
+                              "at this rate (22000 Hz)"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("100 frames"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("x real time, output peak"), std::string::npos) << result.out;
+}
+
+TEST(ToveraProcess, KeepsRateAndFormatUnlessAskedOtherwise) {
+    TempFolder folder;
+    const int flac16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    TestAudio::signal(2000, 1, 22050, flac16).write(folder.path("in.flac"));
+    ToolRunner tovera;
+    ASSERT_EQ(tovera.run({"process", folder.path("in.flac"), folder.path("same.flac")}).exitCode,
+              0);
+    ASSERT_EQ(
+        tovera
+            .run({"process", folder.path("in.flac"), folder.path("other.wav"), "--format", "pcm24"})
+            .exitCode,
+        0);
+    const TestAudio same = TestAudio::read(folder.path("same.flac"));
+    EXPECT_EQ(same.format, flac16);
+    EXPECT_EQ(same.sampleRate, 22050);
+    EXPECT_EQ(same.frames(), 2000u);
+    const TestAudio other = TestAudio::read(folder.path("other.wav"));
+    EXPECT_EQ(other.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    EXPECT_EQ(other.sampleRate, 22050);
+}
+
+TEST(ToveraProcess, IntegerOutputClipsInsteadOfWrappingAndSaysSo) {
+    // A full-scale square wave through the steepest slope rings far beyond
+    // full scale.
+    TempFolder folder;
+    TestAudio square;
+    square.sampleRate = kRate;
+    square.channels = 1;
+    square.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    for (int i = 0; i < 4800; ++i) {
+        square.samples.push_back((i / 60) % 2 == 0 ? 0.99 : -0.99);
+    }
+    square.write(folder.path("in.wav"));
+    ToolRunner tovera;
+    const ToolResult result = tovera.run({"process", folder.path("in.wav"), folder.path("out.wav"),
+                                          "--format", "pcm16", "--slope", "192", "--left", "300"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("warning: the output clipped"), std::string::npos) << result.out;
+
+    DirectHost host(kRate, 1024);
+    host.setValues(300.0f, {}, 32.0f);
+    const auto expected = host.filter(channelsOf<float>(TestAudio::read(folder.path("in.wav"))));
+    const std::vector<double> written = TestAudio::read(folder.path("out.wav")).channel(0);
+    int beyond = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const double want = expected[0][i];
+        if (std::fabs(want) > 1.0) {
+            ++beyond;
+            EXPECT_GE(written[i] * (want > 0 ? 1.0 : -1.0), 0.999) << "sample " << i;
+        }
+    }
+    EXPECT_GT(beyond, 0);
+}
+
+TEST(ToveraProcess, AnInterruptedRunLeavesNoOutput) {
+    TempFolder folder;
+    TestAudio::signal(60 * kRate, 2, kRate, SF_FORMAT_WAV | SF_FORMAT_FLOAT)
+        .write(folder.path("in.wav"));
+    ToolRunner tovera;
+    const pid_t child =
+        tovera.start({"process", folder.path("in.wav"), folder.path("out.wav"), "--program", "3"});
+    // The temporary output appears once the run has started.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (folder.entries().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(child, SIGINT);
+    const ToolResult result = tovera.finish(child);
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(result.err, "tovera: interrupted; no output written\n");
+    EXPECT_EQ(folder.entries(), std::set<std::string>{"in.wav"});
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// A loaded module with one effect instance set up for a run: sample rate,
+// block size, sample precision, then the program, preset and values asked for.
+#pragma once
+
+#include <string>
+
+#include "tools/EffectSetup.h"
+#include "tools/HostedEffect.h"
+#include "tools/PluginModule.h"
+
+struct EffectSettings;
+
+class EffectSession {
+public:
+    // Throws ToolError. The settings must have been checked for the rate.
+    EffectSession(const std::string& moduleOption, const EffectSettings& settings, float sampleRate,
+                  int blockSize, bool doublePrecision);
+
+    HostedEffect& effect() { return effect_; }
+    const EffectState& state() const { return state_; }
+    const PluginModule& module() const { return module_; }
+
+    // The state line and any notes, for the user.
+    void printState() const;
+
+private:
+    PluginModule module_;  // declared first: unloaded after the effect is closed
+    HostedEffect effect_;
+    EffectState state_;
+};

@@ -1,0 +1,28 @@
+// What the command line asks of the effect: a program, a preset file, and
+// plain values for the cut-offs and the slope to put on top of them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct EffectSettings {
+    // Below this rate the plug-in's cut-off range would end under its 20 Hz start.
+    static constexpr int kLowestSampleRate = 1002;
+    static constexpr double kLowestCutoff = 20.0;
+
+    std::optional<int> program;
+    std::optional<double> leftCutoff;   // hertz
+    std::optional<double> rightCutoff;  // hertz
+    std::optional<double> slope;        // dB per octave, one of the ten steps
+    std::string preset;                 // .fxp or .fxb file, empty for none
+
+    bool setsValues() const { return leftCutoff || rightCutoff || slope; }
+
+    // Throws a usage ToolError for a rate the plug-in does not serve, a
+    // slope that is not a step, or a cut-off below 20 Hz or at or above half
+    // the rate.
+    void check(double sampleRate) const;
+
+    // The filter order of a slope step (6 dB/Oct per order).
+    static float orderForSlope(double slope) { return static_cast<float>(slope / 6.0); }
+};

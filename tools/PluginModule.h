@@ -1,0 +1,30 @@
+// A plug-in module loaded as a host loads it: the shared library and its
+// exported entry, nothing else.
+#pragma once
+
+#include <string>
+
+#include "platform/vst2/AEffect.h"
+
+class PluginModule {
+public:
+    // Throws ToolError when the library does not load or exports no entry.
+    explicit PluginModule(const std::string& path);
+    ~PluginModule();
+
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
+
+    VstPluginMainProc entry() const { return entry_; }
+    const std::string& path() const { return path_; }
+
+    // The module to load: the option if given, else $TOVERA_MODULE, else the
+    // module beside this executable, else the one of the build tree tovera
+    // was built in.
+    static std::string locate(const std::string& option);
+
+private:
+    std::string path_;
+    void* handle_ = nullptr;
+    VstPluginMainProc entry_ = nullptr;
+};

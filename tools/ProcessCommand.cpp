@@ -1,0 +1,143 @@
+// Reads, filters and writes block by block, in the sample width the host
+// gives the plug-in; mono files run on a one-input, one-output configuration.
+#include "tools/ProcessCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "tools/AudioFile.h"
+#include "tools/AudioFormat.h"
+#include "tools/EffectSession.h"
+#include "tools/Interruption.h"
+#include "tools/OutputFile.h"
+#include "tools/ProgressBar.h"
+#include "tools/ToolError.h"
+
+namespace {
+
+struct RunTotals {
+    std::int64_t frames = 0;
+    double peak = 0.0;
+    std::int64_t beyondFullScale = 0;
+};
+
+// Host buffers of one sample width; channel 1 exists even for mono files,
+// since the plug-in declares two of each.
+template <typename Sample>
+RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect, int blockSize,
+                 ProgressBar& progress) {
+    const auto channels = static_cast<std::size_t>(reader.channels());
+    const auto block = static_cast<std::size_t>(blockSize);
+    std::vector<Sample> interleaved(block * channels);
+    std::vector<Sample> in[2] = {std::vector<Sample>(block), std::vector<Sample>(block)};
+    std::vector<Sample> out[2] = {std::vector<Sample>(block), std::vector<Sample>(block)};
+    Sample* inputs[2] = {in[0].data(), in[1].data()};
+    Sample* outputs[2] = {out[0].data(), out[1].data()};
+    RunTotals totals;
+    for (;;) {
+        const auto frames = static_cast<std::size_t>(reader.read(interleaved.data(), blockSize));
+        if (frames == 0) {
+            break;
+        }
+        for (std::size_t i = 0; i < frames; ++i) {
+            for (std::size_t c = 0; c < channels; ++c) {
+                in[c][i] = interleaved[i * channels + c];
+            }
+        }
+        effect.process(inputs, outputs, static_cast<int>(frames));
+        for (std::size_t i = 0; i < frames; ++i) {
+            for (std::size_t c = 0; c < channels; ++c) {
+                const Sample y = out[c][i];
+                interleaved[i * channels + c] = y;
+                const double magnitude = std::fabs(static_cast<double>(y));
+                totals.peak = std::max(totals.peak, magnitude);
+                totals.beyondFullScale += magnitude > 1.0 ? 1 : 0;
+            }
+        }
+        writer.write(interleaved.data(), static_cast<std::int64_t>(frames));
+        totals.frames += static_cast<std::int64_t>(frames);
+        progress.update(totals.frames);
+        Interruption::check();
+    }
+    return totals;
+}
+
+std::string decibels(double peak) {
+    if (peak <= 0.0) {
+        return "-inf dBFS";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.1f dBFS", 20.0 * std::log10(peak));
+    return text;
+}
+
+void printSummary(const RunTotals& totals, double sampleRate, double seconds, int format) {
+    const double audioSeconds = static_cast<double>(totals.frames) / sampleRate;
+    const double speed = seconds > 0.0 ? audioSeconds / seconds : 0.0;
+    std::printf("%lld frames (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
+                static_cast<long long>(totals.frames), audioSeconds, seconds, speed,
+                decibels(totals.peak).c_str());
+    if (totals.beyondFullScale == 0) {
+        return;
+    }
+    if (AudioFormat::isInteger(format)) {
+        std::printf("warning: the output clipped: %lld samples beyond full scale were clipped\n",
+                    static_cast<long long>(totals.beyondFullScale));
+    } else {
+        std::printf(
+            "warning: the output peaks above full scale; it will clip when converted "
+            "to integers\n");
+    }
+}
+
+}  // namespace
+
+void runProcess(const ProcessOptions& options) {
+    AudioReader reader(options.input);
+    const int channels = reader.channels();
+    if (channels < 1 || channels > 2) {
+        throw ToolError(options.input + " has " + std::to_string(channels) +
+                        " channels; the plug-in filters mono or stereo files");
+    }
+    options.settings.check(reader.sampleRate());
+    OutputFile::refuseInput(options.input, options.output);
+    const int format = AudioFormat::chooseOutput(reader.format(), channels, reader.sampleRate(),
+                                                 options.output, options.format);
+
+    EffectSession session(options.module, options.settings, static_cast<float>(reader.sampleRate()),
+                          options.blockSize, options.doublePrecision);
+    HostedEffect& effect = session.effect();
+    if (options.doublePrecision && !effect.hasDoubleProcess()) {
+        throw ToolError("the plug-in offers no 64-bit process callback");
+    }
+    session.printState();
+    if (channels == 1) {
+        std::printf("mono input: the plug-in runs one channel with the left settings\n");
+    }
+
+    OutputFile output(options.output);
+    AudioWriter writer(output, options.output, format, channels, reader.sampleRate());
+    effect.resume(channels, channels);
+    ProgressBar progress(reader.frames(), reader.sampleRate());
+    const auto start = std::chrono::steady_clock::now();
+    RunTotals totals;
+    try {
+        totals = options.doublePrecision
+                     ? filter<double>(reader, writer, effect, options.blockSize, progress)
+                     : filter<float>(reader, writer, effect, options.blockSize, progress);
+    } catch (...) {
+        progress.finish();
+        throw;
+    }
+    progress.finish();
+    effect.suspend();
+    writer.close();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    Interruption::check();
+    output.commit();
+    std::printf("wrote %s (%s)\n", options.output.c_str(), AudioFormat::describe(format).c_str());
+    printSummary(totals, reader.sampleRate(), elapsed.count(), format);
+}

@@ -1,0 +1,126 @@
+// tovera, the command-line host of the toVera plug-in: parses the command
+// line and runs one command; every failure ends as one line on stderr.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "tools/InfoCommand.h"
+#include "tools/Interruption.h"
+#include "tools/PresetCommand.h"
+#include "tools/ProcessCommand.h"
+#include "tools/ResponseCommand.h"
+#include "tools/ToolError.h"
+
+namespace {
+
+void addModuleOption(CLI::App* command, std::string& module) {
+    command->add_option("--module", module,
+                        "plug-in module to load (default: $TOVERA_MODULE, or the built one)");
+}
+
+void addProgramOptions(CLI::App* command, EffectSettings& settings) {
+    command->add_option("--program", settings.program, "program to start from (0 to 3)");
+    command->add_option("--preset", settings.preset, "apply a preset file (.fxp or .fxb)");
+}
+
+void addValueOptions(CLI::App* command, EffectSettings& settings) {
+    command->add_option("--left", settings.leftCutoff, "left cut-off in Hz");
+    command->add_option("--right", settings.rightCutoff, "right cut-off in Hz");
+    command->add_option("--slope", settings.slope,
+                        "slope in dB/Oct: 6, 12, 18, 24, 36, 48, 72, 96, 144 or 192");
+}
+
+void addRateOption(CLI::App* command, int& rate) {
+    command->add_option("--rate", rate, "sample rate the plug-in runs at")->capture_default_str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Interruption::install();
+    CLI::App app{"The toVera high-pass filter plug-in on the command line.", "tovera"};
+    app.require_subcommand(1);
+
+    ProcessOptions process;
+    CLI::App* processCommand = app.add_subcommand("process", "filter an audio file");
+    processCommand->add_option("IN", process.input, "audio file to filter")->required();
+    processCommand->add_option("OUT", process.output, "filtered file to write")->required();
+    addProgramOptions(processCommand, process.settings);
+    addValueOptions(processCommand, process.settings);
+    processCommand->add_flag("--double", process.doublePrecision,
+                             "64-bit host buffers through the 64-bit process callback");
+    processCommand->add_option("--block", process.blockSize, "host block size in frames")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 1 << 20));
+    processCommand->add_option("--format", process.format,
+                               std::string("output sample encoding: ") +
+                                   "pcm8, pcm16, pcm24, pcm32, float or double "
+                                   "(default: the input's)");
+    addModuleOption(processCommand, process.module);
+
+    InfoOptions info;
+    CLI::App* infoCommand = app.add_subcommand("info", "what the plug-in says about itself");
+    addProgramOptions(infoCommand, info.settings);
+    addValueOptions(infoCommand, info.settings);
+    addRateOption(infoCommand, info.sampleRate);
+    addModuleOption(infoCommand, info.module);
+
+    CLI::App* presetCommand = app.add_subcommand("preset", "write or show .fxp and .fxb files");
+    presetCommand->require_subcommand(1);
+    PresetSaveOptions save;
+    CLI::App* saveCommand = presetCommand->add_subcommand(
+        "save", "write the current program (.fxp) or the bank (.fxb)");
+    saveCommand->add_option("FILE", save.file, "preset file to write")->required();
+    addProgramOptions(saveCommand, save.settings);
+    addValueOptions(saveCommand, save.settings);
+    addRateOption(saveCommand, save.sampleRate);
+    addModuleOption(saveCommand, save.module);
+    std::string showFile;
+    CLI::App* showCommand = presetCommand->add_subcommand("show", "print what a preset holds");
+    showCommand->add_option("FILE", showFile, "preset file to read")->required();
+
+    ResponseOptions response;
+    CLI::App* responseCommand =
+        app.add_subcommand("response", "plot the magnitude response measured through the plug-in");
+    addProgramOptions(responseCommand, response.settings);
+    addValueOptions(responseCommand, response.settings);
+    addRateOption(responseCommand, response.sampleRate);
+    responseCommand->add_option("--png", response.png, "write the plot as PNG");
+    responseCommand->add_option("--svg", response.svg, "write the plot as SVG");
+    responseCommand->add_option("--csv", response.csv, "write the measured curve as CSV");
+    addModuleOption(responseCommand, response.module);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            return app.exit(e);  // --help
+        }
+        std::fprintf(stderr, "tovera: %s\n", e.what());
+        return ToolError::kUsage;
+    }
+
+    try {
+        if (*processCommand) {
+            runProcess(process);
+        } else if (*infoCommand) {
+            runInfo(info);
+        } else if (*saveCommand) {
+            runPresetSave(save);
+        } else if (*showCommand) {
+            runPresetShow(showFile);
+        } else if (*responseCommand) {
+            runResponse(response);
+        }
+    } catch (const ToolError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tovera: %s\n", e.what());
+        return e.exitCode();
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tovera: %s\n", e.what());
+        return ToolError::kFailure;
+    }
+    return 0;
+}
