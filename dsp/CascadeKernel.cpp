@@ -20,16 +20,25 @@ void runCascade(FilterSection* sections, int count, const double* in, double* ou
     }
 }
 
-double flushDenormal(double v) noexcept { return std::fabs(v) < 1e-25 ? 0.0 : v; }
+namespace {
 
+// Here rather than through flushDenormal, which a position-independent build
+// would call through the symbol table for every value.
+double flushTiny(double v) noexcept { return std::fabs(v) < 1e-25 ? 0.0 : v; }
+
+}  // namespace
+
+double flushDenormal(double v) noexcept { return flushTiny(v); }
+
+// No early exit and no call per value: every core call ends here.
 void flushCascade(FilterSection* sections, int count) noexcept {
     bool finite = true;
     for (int k = 0; k < count; ++k) {
-        finite = finite && std::isfinite(sections[k].s1) && std::isfinite(sections[k].s2);
+        finite &= std::isfinite(sections[k].s1) & std::isfinite(sections[k].s2);
     }
     for (int k = 0; k < count; ++k) {
         FilterSection& s = sections[k];
-        s.s1 = finite ? flushDenormal(s.s1) : 0.0;
-        s.s2 = finite ? flushDenormal(s.s2) : 0.0;
+        s.s1 = finite ? flushTiny(s.s1) : 0.0;
+        s.s2 = finite ? flushTiny(s.s2) : 0.0;
     }
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/CascadeKernel.h"
 #include "dsp/FloatEnvironment.h"
 
 namespace {
@@ -27,7 +26,10 @@ void adoptCoefficients(const FilterSection* from, FilterSection* to) noexcept {
 
 }  // namespace
 
-CutFilterEngine::CutFilterEngine() noexcept { setOutputPeakEnabled(true); }
+CutFilterEngine::CutFilterEngine() noexcept : kernels(&cascadeKernels(fastestCascadeIsa())) {
+    setOutputPeakEnabled(true);
+    chooseKernels();
+}
 
 CutFilterEngine::~CutFilterEngine() = default;
 
@@ -99,6 +101,19 @@ void CutFilterEngine::adoptNewestDesign() noexcept {
     adoptCoefficients(newest.left, leftSections);
     adoptCoefficients(newest.right, rightSections);
     liveSectionCount = newest.sectionCount;
+    chooseKernels();
+}
+
+void CutFilterEngine::chooseKernels() noexcept {
+    monoKernel = kernels->monoFor(liveSectionCount);
+    stereoKernel = kernels->stereoFor(liveSectionCount);
+}
+
+bool CutFilterEngine::useKernels(CascadeIsa isa) noexcept {
+    if (!cascadeIsaSupported(isa)) return false;
+    kernels = &cascadeKernels(isa);
+    chooseKernels();
+    return true;
 }
 
 void CutFilterEngine::resetState() noexcept {
@@ -110,17 +125,13 @@ void CutFilterEngine::resetState() noexcept {
 void CutFilterEngine::processMono(const double* const* inputs, double* const* outputs,
                                   int frames) noexcept {
     adoptNewestDesign();
-    runCascade(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
-    flushCascade(leftSections, liveSectionCount);
+    monoKernel(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
 }
 
 void CutFilterEngine::processStereo(const double* const* inputs, double* const* outputs,
                                     int frames) noexcept {
     adoptNewestDesign();
-    runCascade(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
-    runCascade(rightSections, liveSectionCount, inputs[1], outputs[1], frames);
-    flushCascade(leftSections, liveSectionCount);
-    flushCascade(rightSections, liveSectionCount);
+    stereoKernel(leftSections, rightSections, liveSectionCount, inputs, outputs, frames);
 }
 
 const FilterSection* CutFilterEngine::cascade(int channel) noexcept {

@@ -3,6 +3,7 @@
 // Butterworth high-pass sections with one shared order.
 #pragma once
 
+#include "dsp/CascadeKernels.h"
 #include "dsp/FilterSection.h"
 #include "dsp/ProcessFrame.h"
 #include "dsp/SectionDesigner.h"
@@ -14,7 +15,7 @@
 // keeps the filter state in place, so a redesign never clears the sound.
 class CutFilterEngine : public ProcessFrame {
 public:
-    static constexpr int kMaxSections = 32;
+    static constexpr int kMaxSections = kMaxCascadeSections;
     static constexpr int kLeftCutoff = 0;
     static constexpr int kRightCutoff = 1;
     static constexpr int kOrder = 2;
@@ -42,6 +43,14 @@ public:
     double getRightCutoff() const noexcept { return rightCutoff; }
     int getOrder() const noexcept { return order; }
     double getSampleRate() const noexcept { return designer.getSampleRate(); }
+
+    // Host thread while no audio runs: from now on the cascades run on the
+    // kernel family for isa when the processor supports it (answers whether it
+    // does; otherwise nothing changes). The engine starts with the fastest; all
+    // give the same bits, so this is for comparing them.
+    bool useKernels(CascadeIsa isa) noexcept;
+    // Host thread: the family in use.
+    CascadeIsa getKernels() const noexcept { return kernels->isa; }
 
     // Host thread while no audio runs: clears the state of the sections in use
     // (of the newest design) in both cascades; the others keep theirs.
@@ -72,6 +81,7 @@ private:
     void publish() noexcept;
     double designableCutoff(double cutoff) const noexcept;
     void adoptNewestDesign() noexcept;
+    void chooseKernels() noexcept;
 
     // Control side: the held parameters and the current design, from which
     // every published set is copied (sections behind the count keep their
@@ -85,8 +95,12 @@ private:
     TripleBuffer<CoefficientSet> designs;
 
     // Audio side: the cascades the cores run, coefficients adopted from the
-    // newest design, state owned here.
+    // newest design, state owned here; the kernels chosen for the section
+    // count whenever a design is adopted.
     FilterSection leftSections[kMaxSections];
     FilterSection rightSections[kMaxSections];
     int liveSectionCount = 1;
+    const CascadeKernelFamily* kernels;
+    MonoCascadeKernel monoKernel;
+    StereoCascadeKernel stereoKernel;
 };

@@ -13,6 +13,8 @@ public:
     ScopedFloatEnvironment& operator=(const ScopedFloatEnvironment&) = delete;
 
 private:
-    unsigned saved;  // the caller's control word (or rounding mode)
-    bool changed;    // restore only what was changed
+    unsigned saved;     // the caller's control word (or rounding mode)
+    unsigned savedX87;  // 32-bit x86: the caller's x87 control word
+    bool changed;       // restore only what was changed
+    bool changedX87;
 };

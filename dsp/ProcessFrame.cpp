@@ -6,16 +6,18 @@
 #include <cmath>
 
 #include "dsp/FloatEnvironment.h"
+#include "dsp/SampleLoops.h"
 #include "shell/UException.h"
 
 static_assert(std::atomic<double>::is_always_lock_free, "peaks need lock-free atomics");
 
 namespace {
 
-template <typename Sample>
-void widen(const Sample* from, double* to, int frames) noexcept {
-    for (int i = 0; i < frames; ++i) to[i] = static_cast<double>(from[i]);
-}
+// The sample loops for either host sample type.
+void widen(const float* from, double* to, int frames) noexcept { widenSamples(from, to, frames); }
+void widen(const double* from, double* to, int frames) noexcept { copySamples(from, to, frames); }
+void narrow(const double* from, float* to, int frames) noexcept { roundSamples(from, to, frames); }
+void narrow(const double* from, double* to, int frames) noexcept { copySamples(from, to, frames); }
 
 // Host buffers of the sliced entries arrive as float pointers; with a 64-bit
 // host they point at doubles.
@@ -38,30 +40,21 @@ void readDouble(double* const* host, double* const* scratch, int offset, int fra
 template <typename Sample, int kChannels>
 void replaceHost(const double* const* scratch, float* const* host, int offset,
                  int frames) noexcept {
-    for (int c = 0; c < kChannels; ++c) {
-        Sample* out = hostChannel<Sample>(host, c, offset);
-        for (int i = 0; i < frames; ++i) out[i] = static_cast<Sample>(scratch[c][i]);
-    }
-}
-
-// The sum is formed in double, then rounded to the host's sample type.
-template <typename Sample>
-void accumulate(const double* from, Sample* out, int frames) noexcept {
-    for (int i = 0; i < frames; ++i)
-        out[i] = static_cast<Sample>(static_cast<double>(out[i]) + from[i]);
+    for (int c = 0; c < kChannels; ++c)
+        narrow(scratch[c], hostChannel<Sample>(host, c, offset), frames);
 }
 
 template <typename Sample, int kChannels>
 void accumulateHost(const double* const* scratch, float* const* host, int offset,
                     int frames) noexcept {
     for (int c = 0; c < kChannels; ++c)
-        accumulate(scratch[c], hostChannel<Sample>(host, c, offset), frames);
+        accumulateSamples(scratch[c], hostChannel<Sample>(host, c, offset), frames);
 }
 
 template <int kChannels>
 void accumulateDouble(const double* const* scratch, double* const* host, int offset,
                       int frames) noexcept {
-    for (int c = 0; c < kChannels; ++c) accumulate(scratch[c], host[c] + offset, frames);
+    for (int c = 0; c < kChannels; ++c) accumulateSamples(scratch[c], host[c] + offset, frames);
 }
 
 void ignoreHostInput(float* const*, double* const*, int, int) noexcept {}
@@ -102,7 +95,8 @@ ProcessFrame::ProcessFrame() noexcept
       outputGainStage(&ProcessFrame::noStage),
       inputPeakStage(&ProcessFrame::noStage),
       outputPeakStage(&ProcessFrame::noStage),
-      coreStage(&ProcessFrame::noCore) {}
+      coreStage(&ProcessFrame::noCore),
+      replaceEntry(&ProcessFrame::replaceThroughScratch) {}
 
 ProcessFrame::~ProcessFrame() = default;
 
@@ -135,7 +129,8 @@ void ProcessFrame::reconfigure(int inputs, int outputs) {
 void ProcessFrame::chooseStages() noexcept {
     const int inputs = numInputs.load();
     const int outputs = numOutputs.load();
-    const int sampleWidth = hostDouble.load() ? 1 : 0;
+    hostDoubleChosen = hostDouble.load();
+    const int sampleWidth = hostDoubleChosen ? 1 : 0;
     inputReader = kInputReaders[sampleWidth][inputs - 1];
     doubleReader = inputs == 1 ? readDouble<1> : readDouble<2>;
     replaceWriter = kReplaceWriters[sampleWidth][outputs - 1];
@@ -148,6 +143,20 @@ void ProcessFrame::chooseStages() noexcept {
     }
     chooseGainStages();
     choosePeakStages();
+    chooseReplaceEntry();
+}
+
+void ProcessFrame::chooseReplaceEntry() noexcept {
+    const int inputs = numInputs.load();
+    const int outputs = numOutputs.load();
+    replaceEntry = &ProcessFrame::replaceThroughScratch;
+    if (!hostDoubleChosen || inputGainEnabled || inputPeakEnabled || outputs < inputs) return;
+    if (inputs == 2) {
+        replaceEntry = &ProcessFrame::replaceOnHostDoubles<2, 2>;
+    } else if (inputs == 1) {
+        replaceEntry = outputs == 1 ? &ProcessFrame::replaceOnHostDoubles<1, 1>
+                                    : &ProcessFrame::replaceOnHostDoubles<1, 2>;
+    }
 }
 
 // An optional stage for a channel count; none while switched off or before configure.
@@ -179,6 +188,7 @@ void ProcessFrame::choosePeakStages() noexcept {
 void ProcessFrame::setInputGainEnabled(bool enabled) noexcept {
     inputGainEnabled = enabled;
     chooseGainStages();
+    chooseReplaceEntry();
 }
 
 void ProcessFrame::setOutputGainEnabled(bool enabled) noexcept {
@@ -189,6 +199,7 @@ void ProcessFrame::setOutputGainEnabled(bool enabled) noexcept {
 void ProcessFrame::setInputPeakEnabled(bool enabled) noexcept {
     inputPeakEnabled = enabled;
     choosePeakStages();
+    chooseReplaceEntry();
 }
 
 void ProcessFrame::setOutputPeakEnabled(bool enabled) noexcept {
@@ -207,14 +218,8 @@ void ProcessFrame::gainStage(double* const* channels, int frames) noexcept {
 template <int kChannels, bool kOutput>
 void ProcessFrame::peakStage(double* const* channels, int frames) noexcept {
     std::atomic<double>* peaks = kOutput ? outputPeaks : inputPeaks;
-    for (int c = 0; c < kChannels; ++c) {
-        double sliceMax = 0.0;
-        for (int i = 0; i < frames; ++i) {
-            const double magnitude = std::fabs(channels[c][i]);
-            if (magnitude > sliceMax) sliceMax = magnitude;  // a NaN never raises it
-        }
-        mergePeak(peaks[c], sliceMax);
-    }
+    for (int c = 0; c < kChannels; ++c)
+        mergePeak(peaks[c], largestMagnitude(channels[c], frames, 0.0));
 }
 
 void ProcessFrame::noStage(double* const*, int) noexcept {}
@@ -248,7 +253,29 @@ void ProcessFrame::processAccumulate(float** inputs, float** outputs, int frames
 }
 
 void ProcessFrame::processReplace(float** inputs, float** outputs, int frames) noexcept {
+    (this->*replaceEntry)(inputs, outputs, frames);
+}
+
+void ProcessFrame::replaceThroughScratch(float** inputs, float** outputs, int frames) noexcept {
     processSliced(inputs, outputs, frames, inputReader, replaceWriter);
+}
+
+// What the scratch path does, without the two copies: the same slices, so the
+// core's end-of-slice work falls on the same samples.
+template <int kInputs, int kOutputs>
+void ProcessFrame::replaceOnHostDoubles(float** inputs, float** outputs, int frames) noexcept {
+    const ScopedFloatEnvironment environment;
+    for (int offset = 0; offset < frames;) {
+        const int n = std::min(frames - offset, kSliceFrames);
+        const double* in[kMaxChannels] = {};
+        double* out[kMaxChannels] = {};
+        for (int c = 0; c < kInputs; ++c) in[c] = hostChannel<double>(inputs, c, offset);
+        for (int c = 0; c < kOutputs; ++c) out[c] = hostChannel<double>(outputs, c, offset);
+        (this->*coreStage)(in, out, n);
+        (this->*outputGainStage)(out, n);
+        (this->*outputPeakStage)(out, n);
+        offset += n;
+    }
 }
 
 void ProcessFrame::processAccumulateDouble(double** inputs, double** outputs, int frames) noexcept {
@@ -266,6 +293,7 @@ void ProcessFrame::processReplaceDouble(double** inputs, double** outputs, int f
 }
 
 void ProcessFrame::readPeaks(float* out, int n) noexcept {
+    const ScopedFloatEnvironment environment;  // the rounding to float is ours, not the caller's
     const int outputs = numOutputs.load();
     for (int c = 0; c < outputs; ++c) {
         const double peak = outputPeaks[c].exchange(0.0);

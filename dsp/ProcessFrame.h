@@ -82,9 +82,12 @@ private:
     using BufferStage = void (ProcessFrame::*)(double* const* channels, int frames) noexcept;
     using CoreStage = void (ProcessFrame::*)(const double* const* inputs, double* const* outputs,
                                              int frames) noexcept;
+    using ReplaceEntry = void (ProcessFrame::*)(float** inputs, float** outputs,
+                                                int frames) noexcept;
 
     static void checkCounts(int inputs, int outputs);
     void chooseStages() noexcept;
+    void chooseReplaceEntry() noexcept;
     static BufferStage pickStage(bool enabled, int channels, BufferStage oneChannel,
                                  BufferStage twoChannels) noexcept;
     void chooseGainStages() noexcept;
@@ -101,6 +104,12 @@ private:
     template <typename HostSample, typename Reader, typename Writer>
     void processSliced(HostSample** inputs, HostSample** outputs, int frames, Reader read,
                        Writer write) noexcept;
+    // processReplace: through the scratch buffers, or, on 64-bit host buffers
+    // with no input stage and an output for every core output, slice by slice
+    // from the host's inputs straight into its outputs.
+    void replaceThroughScratch(float** inputs, float** outputs, int frames) noexcept;
+    template <int kInputs, int kOutputs>
+    void replaceOnHostDoubles(float** inputs, float** outputs, int frames) noexcept;
 
     std::atomic<int> numInputs{0};
     std::atomic<int> numOutputs{0};
@@ -132,4 +141,6 @@ private:
     BufferStage inputPeakStage;
     BufferStage outputPeakStage;
     CoreStage coreStage;
+    ReplaceEntry replaceEntry;
+    bool hostDoubleChosen = false;  // hostDouble as the stages were chosen
 };

@@ -199,6 +199,37 @@ TEST(ProcessFrame, HostDoubleTakesEffectAtTheNextReconfigure) {
     EXPECT_EQ(d.out0[4], d.in0[4] * 4.0);
 }
 
+// On 64-bit host buffers, replacing works on the host's buffers themselves
+// unless an input stage or a missing output channel needs the scratch pair;
+// either way the same slices, the same outputs, the inputs left as they were.
+TEST(ProcessFrame, HostDoubleReplaceGivesTheSameWithOrWithoutScratch) {
+    const int counts[][2] = {{2, 2}, {1, 1}, {1, 2}, {2, 1}};
+    for (const auto& channels : counts) {
+        std::vector<double> outputs[2];
+        for (bool inputStage : {false, true}) {
+            SCOPED_TRACE(testing::Message() << channels[0] << " in, " << channels[1] << " out, "
+                                            << (inputStage ? "input peak" : "no input stage"));
+            ScalingCore frame;
+            frame.setHostDouble(true);
+            frame.configure(channels[0], channels[1]);
+            frame.setInputPeakEnabled(inputStage);
+            HostBuffers<double> d(2500);
+            const HostBuffers<double> before(2500);
+            frame.processReplace(asHostFloats(d.ins), asHostFloats(d.outs), 2500);
+            EXPECT_EQ(frame.calls, (std::vector<int>{1024, 1024, 452}));
+            EXPECT_EQ(d.in0, before.in0);
+            EXPECT_EQ(d.in1, before.in1);
+            EXPECT_EQ(d.out0[2400], d.in0[2400] * 2.0);
+            if (channels[1] == 1) {
+                EXPECT_EQ(d.out1, before.out1);
+            }
+            outputs[inputStage] = d.out0;
+            outputs[inputStage].insert(outputs[inputStage].end(), d.out1.begin(), d.out1.end());
+        }
+        EXPECT_EQ(outputs[0], outputs[1]);
+    }
+}
+
 class PeakFrame : public testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,88 @@
+// The scalar family and the choice of a family by the processor's features.
+#include "dsp/CascadeKernels.h"
+
+#include "dsp/CascadeKernel.h"
+
+#ifdef TOVERA_X86_KERNELS
+#include "dsp/WavefrontCascade.h"
+#endif
+
+void runScalarMono(FilterSection* sections, int count, const double* in, double* out,
+                   int frames) noexcept {
+    runCascade(sections, count, in, out, frames);
+    flushCascade(sections, count);
+}
+
+// The literal loop: all of the left channel, then all of the right.
+void runScalarStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
+                     double* const* out, int frames) noexcept {
+    runCascade(left, count, in[0], out[0], frames);
+    runCascade(right, count, in[1], out[1], frames);
+    flushCascade(left, count);
+    flushCascade(right, count);
+}
+
+namespace {
+
+MonoCascadeKernel scalarMonoFor(int) noexcept { return runScalarMono; }
+StereoCascadeKernel scalarStereoFor(int) noexcept { return runScalarStereo; }
+
+const CascadeKernelFamily kScalarCascadeKernels = {CascadeIsa::kScalar, scalarMonoFor,
+                                                   scalarStereoFor};
+
+}  // namespace
+
+const char* cascadeIsaName(CascadeIsa isa) noexcept {
+    switch (isa) {
+        case CascadeIsa::kScalar:
+            return "scalar";
+        case CascadeIsa::kSse2:
+            return "sse2";
+        case CascadeIsa::kAvx2:
+            return "avx2";
+        case CascadeIsa::kAvx512:
+            return "avx512";
+    }
+    return "unknown";
+}
+
+bool cascadeIsaSupported(CascadeIsa isa) noexcept {
+    switch (isa) {
+        case CascadeIsa::kScalar:
+            return true;
+#ifdef TOVERA_X86_KERNELS
+        case CascadeIsa::kSse2:
+            return __builtin_cpu_supports("sse2");
+        case CascadeIsa::kAvx2:
+            return __builtin_cpu_supports("avx2");
+        case CascadeIsa::kAvx512:
+            return __builtin_cpu_supports("avx512f");
+#endif
+        default:
+            return false;
+    }
+}
+
+CascadeIsa fastestCascadeIsa() noexcept {
+    const CascadeIsa fastestFirst[] = {CascadeIsa::kAvx512, CascadeIsa::kAvx2, CascadeIsa::kSse2};
+    for (CascadeIsa isa : fastestFirst) {
+        if (cascadeIsaSupported(isa)) return isa;
+    }
+    return CascadeIsa::kScalar;
+}
+
+const CascadeKernelFamily& cascadeKernels(CascadeIsa isa) noexcept {
+    if (!cascadeIsaSupported(isa)) return kScalarCascadeKernels;
+    switch (isa) {
+#ifdef TOVERA_X86_KERNELS
+        case CascadeIsa::kSse2:
+            return kSse2CascadeKernels;
+        case CascadeIsa::kAvx2:
+            return kAvx2CascadeKernels;
+        case CascadeIsa::kAvx512:
+            return kAvx512CascadeKernels;
+#endif
+        default:
+            return kScalarCascadeKernels;
+    }
+}

@@ -1,0 +1,86 @@
+// The wavefront cascade kernels on 256-bit vectors (AVX2), four lanes a vector.
+// Built with AVX2 code generation; run only where the processor has it.
+#include "dsp/CascadeKernels.h"
+
+#ifdef TOVERA_X86_KERNELS
+#include <immintrin.h>
+
+#include "dsp/WavefrontCascade.h"
+
+namespace {
+
+struct Avx2Ops {
+    using Vec = __m256d;
+    using Pick = __m256i;
+    static constexpr int kWidth = 4;
+    static constexpr int kRegisterVectors = 8;
+    static constexpr int kSkewOneFrom = 4;
+
+    static Vec load(const double* p) noexcept { return _mm256_loadu_pd(p); }
+    static void store(double* p, Vec v) noexcept { _mm256_storeu_pd(p, v); }
+    static Vec set1(double v) noexcept { return _mm256_set1_pd(v); }
+    static Vec add(Vec a, Vec b) noexcept { return _mm256_add_pd(a, b); }
+    static Vec sub(Vec a, Vec b) noexcept { return _mm256_sub_pd(a, b); }
+    static Vec mul(Vec a, Vec b) noexcept { return _mm256_mul_pd(a, b); }
+
+    // Lanes within their samples (start <= t and start > t - frames), all ones.
+    using Mask = __m256d;
+    static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
+        return _mm256_and_pd(_mm256_cmp_pd(start, t, _CMP_LE_OQ),
+                             _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ));
+    }
+    static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
+        return _mm256_blendv_pd(otherwise, ifLive, live);
+    }
+
+    // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
+    // and the bits of lanes that are not finite numbers.
+    static Vec magnitude(Vec v) noexcept { return _mm256_andnot_pd(set1(-0.0), v); }
+    static Vec zeroTiny(Vec v) noexcept {
+        return _mm256_andnot_pd(_mm256_cmp_pd(magnitude(v), set1(1e-25), _CMP_LT_OQ), v);
+    }
+    static int notFinite(Vec v) noexcept {
+        return _mm256_movemask_pd(
+            _mm256_cmp_pd(magnitude(v), set1(1.7976931348623157e308), _CMP_NLE_UQ));
+    }
+
+    // The head's channels in the lowest group, previous one group up.
+    template <int kChannels>
+    static Vec shiftIn(Vec previous, __m128d head) noexcept {
+        if constexpr (kChannels == 2) {
+            return _mm256_permute2f128_pd(previous, _mm256_castpd128_pd256(head), 0x02);
+        } else {
+            const Vec rotated = _mm256_permute4x64_pd(previous, _MM_SHUFFLE(2, 1, 0, 3));
+            return _mm256_blend_pd(rotated, _mm256_castpd128_pd256(head), 1);
+        }
+    }
+
+    // Moving the group that starts at lane to the bottom (as pairs of 32-bit halves).
+    template <int kChannels>
+    static Pick pickFor(int lane) noexcept {
+        const int last = lane + kChannels - 1;
+        return _mm256_setr_epi32(2 * lane, 2 * lane + 1, 2 * last, 2 * last + 1, 0, 0, 0, 0);
+    }
+    template <int kChannels>
+    static __m128d pickLanes(Vec v, Pick pick) noexcept {
+        const __m256 moved = _mm256_permutevar8x32_ps(_mm256_castpd_ps(v), pick);
+        return _mm256_castpd256_pd128(_mm256_castps_pd(moved));
+    }
+};
+
+// A cascade of at most two lanes finishes sooner in one 128-bit vector.
+MonoCascadeKernel monoFor(int count) noexcept {
+    if (count <= 2) return kSse2CascadeKernels.monoFor(count);
+    return WavefrontFamily<Avx2Ops>::monoFor(count);
+}
+
+StereoCascadeKernel stereoFor(int count) noexcept {
+    if (count <= 1) return kSse2CascadeKernels.stereoFor(count);
+    return WavefrontFamily<Avx2Ops>::stereoFor(count);
+}
+
+}  // namespace
+
+const CascadeKernelFamily kAvx2CascadeKernels = {CascadeIsa::kAvx2, monoFor, stereoFor};
+
+#endif

@@ -1,0 +1,87 @@
+// The wavefront cascade kernels on 512-bit vectors (AVX-512F), eight lanes a
+// vector. Built with AVX-512 code generation; run only where the processor has it.
+#include "dsp/CascadeKernels.h"
+
+#ifdef TOVERA_X86_KERNELS
+#include <immintrin.h>
+
+#include "dsp/WavefrontCascade.h"
+
+namespace {
+
+struct Avx512Ops {
+    using Vec = __m512d;
+    using Pick = __m512i;
+    static constexpr int kWidth = 8;
+    static constexpr int kRegisterVectors = 8;
+    static constexpr int kSkewOneFrom = 99;
+
+    static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }
+    static void store(double* p, Vec v) noexcept { _mm512_storeu_pd(p, v); }
+    static Vec set1(double v) noexcept { return _mm512_set1_pd(v); }
+    static Vec add(Vec a, Vec b) noexcept { return _mm512_add_pd(a, b); }
+    static Vec sub(Vec a, Vec b) noexcept { return _mm512_sub_pd(a, b); }
+    static Vec mul(Vec a, Vec b) noexcept { return _mm512_mul_pd(a, b); }
+
+    // Lanes within their samples: start <= t and start > t - frames.
+    using Mask = __mmask8;
+    static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
+        return _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(start, t, _CMP_LE_OQ), start,
+                                       tMinusFrames, _CMP_GT_OQ);
+    }
+    static Vec select(Mask live, Vec ifLive, Vec otherwise) noexcept {
+        return _mm512_mask_blend_pd(live, otherwise, ifLive);
+    }
+
+    // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
+    // and the bits of lanes that are not finite numbers.
+    static Vec zeroTiny(Vec v) noexcept {
+        const __mmask8 tiny = _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(1e-25), _CMP_LT_OQ);
+        return _mm512_mask_blend_pd(tiny, v, _mm512_setzero_pd());
+    }
+    static int notFinite(Vec v) noexcept {
+        return _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(1.7976931348623157e308), _CMP_NLE_UQ);
+    }
+
+    // The head's channels in the lowest group, previous one group up.
+    template <int kChannels>
+    static Vec shiftIn(Vec previous, __m128d head) noexcept {
+        const __m512i order = kChannels == 2 ? _mm512_setr_epi64(0, 1, 8, 9, 10, 11, 12, 13)
+                                             : _mm512_setr_epi64(0, 8, 9, 10, 11, 12, 13, 14);
+        return _mm512_permutex2var_pd(_mm512_castpd128_pd512(head), order, previous);
+    }
+
+    // Moving the group that starts at lane to the bottom.
+    template <int kChannels>
+    static Pick pickFor(int lane) noexcept {
+        return _mm512_setr_epi64(lane, lane + kChannels - 1, 0, 0, 0, 0, 0, 0);
+    }
+    // (The zero-masking forms: GCC 12 warns about the undefined lanes of the plain ones.)
+    template <int kChannels>
+    static __m128d pickLanes(Vec v, Pick pick) noexcept {
+        const __m512 moved = _mm512_castpd_ps(_mm512_maskz_permutexvar_pd(0x03, pick, v));
+        return _mm_castps_pd(_mm512_maskz_extractf32x4_ps(0x0F, moved, 0));
+    }
+};
+
+// A cascade of at most four lanes finishes sooner on the narrower vectors (the
+// shifts between lanes are shorter), where the AVX2 family takes it.
+MonoCascadeKernel monoFor(int count) noexcept {
+    if (count <= 4 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
+        return kAvx2CascadeKernels.monoFor(count);
+    }
+    return WavefrontFamily<Avx512Ops>::monoFor(count);
+}
+
+StereoCascadeKernel stereoFor(int count) noexcept {
+    if (count <= 2 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
+        return kAvx2CascadeKernels.stereoFor(count);
+    }
+    return WavefrontFamily<Avx512Ops>::stereoFor(count);
+}
+
+}  // namespace
+
+const CascadeKernelFamily kAvx512CascadeKernels = {CascadeIsa::kAvx512, monoFor, stereoFor};
+
+#endif

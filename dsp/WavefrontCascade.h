@@ -1,0 +1,358 @@
+// WavefrontCascade: the skewed-pipeline cascade kernel, written once over the
+// vector operations of an instruction set; each kernel source instantiates it
+// with its own operations and compiler flags.
+#pragma once
+
+#include <emmintrin.h>
+
+#include "dsp/CascadeKernel.h"
+#include "dsp/CascadeKernels.h"
+#include "dsp/FilterSection.h"
+
+// The families the vector kernel sources define (only in builds for x86).
+extern const CascadeKernelFamily kSse2CascadeKernels;
+extern const CascadeKernelFamily kAvx2CascadeKernels;
+extern const CascadeKernelFamily kAvx512CascadeKernels;
+
+// The reference, for the counts a vector family does not cover.
+void runScalarMono(FilterSection* sections, int count, const double* in, double* out,
+                   int frames) noexcept;
+void runScalarStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
+                     double* const* out, int frames) noexcept;
+
+// Everything but run must be inlined into it, so that the pipeline object never
+// leaves it and its lane arrays can live in registers; left to itself the
+// compiler calls the steps with the arrays in memory.
+#if defined(__GNUC__)
+#define WAVEFRONT_INLINE inline __attribute__((always_inline))
+#else
+#define WAVEFRONT_INLINE inline
+#endif
+
+// Internal linkage: the same template compiled with other instruction sets in
+// other sources must never be merged with this one by the linker.
+namespace {
+
+// A lane is one section of one channel. At step t, section k works on sample
+// t - kSkew * k, so within a step no lane waits for another: every section of
+// every channel advances at once, each lane doing exactly the operations of the
+// scalar recurrence in the same order (the output is the same bits), and the
+// output of section k - 1 reaches section k kSkew steps after it was made,
+// which hides the latency of moving it between lanes.
+//
+// Lanes are laid out so that moving an output on costs nothing but one shift
+// a step: section k sits in vector k % kVectors, group k / kVectors (a group is
+// one lane per channel), so its input comes from the same group of the vector
+// before, and the first vector takes the last vector's groups one group up,
+// with the new input samples in group 0. Lanes behind the last section are
+// downstream of everything and their results are thrown away.
+//
+// A call runs frames + kSkew * (count - 1) steps. In the first and the last
+// kSkew * (count - 1) of them some lanes are outside their samples: they
+// compute from values that are thrown away (and feed only lanes outside their
+// samples too), and a mask keeps their state. Short blocks, even shorter than
+// this fill, work the same way, and the state left behind is the reference's.
+template <class Ops, int kChannels, int kVectors, int kSkew>
+class Wavefront {
+public:
+    static void run(FilterSection* const* cascades, int count, const double* const* in,
+                    double* const* out, int frames) noexcept {
+        if (frames <= 0) {
+            for (int c = 0; c < kChannels; ++c) flushCascade(cascades[c], count);
+            return;
+        }
+        Lanes lanes;
+        Wavefront pipeline(cascades, count, in, out, frames, lanes);
+        pipeline.runSteps();
+        pipeline.storeState(cascades, lanes);
+    }
+
+    static constexpr int kGroups = Ops::kWidth / kChannels;
+    static constexpr int kCapacity = kGroups * kVectors;  // sections
+    static_assert(kSkew == 1 || kSkew == 2, "the step pairs hand outputs on for a skew of 1 or 2");
+
+private:
+    using Vec = typename Ops::Vec;
+    using Mask = typename Ops::Mask;
+    using Head = __m128d;  // the lanes of one group, one per channel
+    using Vectors = Vec[kVectors];
+    static constexpr int kLanes = Ops::kWidth * kVectors;
+    // Few enough vectors to keep the state in registers: every loop over the
+    // vectors is unrolled. More spill anyway, and plain loops keep the code small.
+    static constexpr bool kInRegisters = kVectors <= Ops::kRegisterVectors;
+
+    // The lanes as the sections are gathered into them and their state is
+    // scattered back: memory indexed at run time, so it lives apart from the
+    // pipeline object, which then stays a set of registers.
+    enum Field { kB0, kB1, kB2, kA1, kA2, kS1, kS2, kStart, kFields };
+    using Lanes = double[kFields][kLanes];
+
+    static int laneOf(int section, int channel) noexcept {
+        return section % kVectors * Ops::kWidth + section / kVectors * kChannels + channel;
+    }
+
+    WAVEFRONT_INLINE Wavefront(FilterSection* const* cascades, int sectionCount,
+                               const double* const* input, double* const* output, int frameCount,
+                               Lanes& lanes) noexcept
+        : in(input),
+          out(output),
+          count(sectionCount),
+          frames(frameCount),
+          lastStart(kSkew * (sectionCount - 1)),
+          lastVector((sectionCount - 1) % kVectors),
+          pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)) {
+        for (int k = 0; k < kCapacity; ++k) {
+            for (int c = 0; c < kChannels; ++c) {
+                const int lane = laneOf(k, c);
+                const FilterSection& s = k < count ? cascades[c][k] : kSpare;
+                lanes[kB0][lane] = s.b0;
+                lanes[kB1][lane] = s.b1;
+                lanes[kB2][lane] = s.b2;
+                lanes[kA1][lane] = s.a1;
+                lanes[kA2][lane] = s.a2;
+                lanes[kS1][lane] = s.s1;
+                lanes[kS2][lane] = s.s2;
+                lanes[kStart][lane] = static_cast<double>(kSkew * k);
+            }
+        }
+#pragma GCC unroll 32
+        for (int j = 0; j < kVectors; ++j) {
+            const int at = j * Ops::kWidth;
+            b0[j] = Ops::load(lanes[kB0] + at);
+            b1[j] = Ops::load(lanes[kB1] + at);
+            b2[j] = Ops::load(lanes[kB2] + at);
+            a1[j] = Ops::load(lanes[kA1] + at);
+            a2[j] = Ops::load(lanes[kA2] + at);
+            w1[j] = Ops::load(lanes[kS1] + at);
+            w2[j] = Ops::load(lanes[kS2] + at);
+            start[j] = Ops::load(lanes[kStart] + at);
+#pragma GCC unroll 32
+            for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
+        }
+    }
+
+    // The state back into the sections, with the end-of-call flush done on the
+    // lanes: tiny values to zero, and a channel with any state that is not a
+    // finite number cleared altogether.
+    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Lanes& lanes) noexcept {
+        bool finite[kChannels];
+        for (bool& f : finite) f = true;
+#pragma GCC unroll 32
+        for (int j = 0; j < kVectors; ++j) {
+            int inUse = 0;  // the lanes of sections 0 .. count - 1
+            for (int g = 0; g < kGroups && g * kVectors + j < count; ++g) {
+                inUse |= ((1 << kChannels) - 1) << (g * kChannels);
+            }
+            const int bad = (Ops::notFinite(w1[j]) | Ops::notFinite(w2[j])) & inUse;
+            for (int c = 0; c < kChannels; ++c) {
+                if ((bad & kChannelLanes[c]) != 0) finite[c] = false;
+            }
+            Ops::store(lanes[kS1] + j * Ops::kWidth, Ops::zeroTiny(w1[j]));
+            Ops::store(lanes[kS2] + j * Ops::kWidth, Ops::zeroTiny(w2[j]));
+        }
+        for (int k = 0; k < count; ++k) {
+            for (int c = 0; c < kChannels; ++c) {
+                cascades[c][k].s1 = finite[c] ? lanes[kS1][laneOf(k, c)] : 0.0;
+                cascades[c][k].s2 = finite[c] ? lanes[kS2][laneOf(k, c)] : 0.0;
+            }
+        }
+    }
+
+    // Within a vector, the lane bits of each channel.
+    static constexpr int kChannelLanes[2] = {kChannels == 1 ? 0xFF : 0x55, 0xAA};
+
+    // Section k takes sample 0 at step kSkew * k and its last sample at step
+    // kSkew * k + frames - 1; outputs come from step lastStart on. In between,
+    // the steady steps read inputs, write outputs and need no masks; the
+    // steps around them check at each step what they have to do.
+    WAVEFRONT_INLINE void runSteps() noexcept {
+        const int steadyEnd = lastStart + (frames - 1 - lastStart) / 2 * 2;
+        if (steadyEnd > lastStart) {
+            steps<false>(0, lastStart);
+            steps<true>(lastStart, steadyEnd);
+            steps<false>(steadyEnd, frames + lastStart);
+        } else {
+            steps<false>(0, frames + lastStart);
+        }
+    }
+
+    // Steps go in pairs with the roles of the register arrays swapped in the
+    // second: a step leaves the new s1 where s2 was, the new s2 (the old s1)
+    // where s1 was, and its outputs where the ones it took were, so nothing is
+    // copied from one register to another. (Steady stretches are even.)
+    template <bool kSteady>
+    WAVEFRONT_INLINE void steps(int from, int to) noexcept {
+        int t = from;
+        for (; t + 1 < to; t += 2) {
+            step<kSteady>(t, w1, w2, outputs[0]);
+            step<kSteady>(t + 1, w2, w1, outputs[kSkew - 1]);
+        }
+        if (!kSteady && t < to) {
+            step<kSteady>(t, w1, w2, outputs[0]);
+#pragma GCC unroll 32
+            for (int j = 0; j < kVectors; ++j) {
+                const Vec older = w2[j];
+                w2[j] = w1[j];
+                w1[j] = older;
+                if constexpr (kSkew == 2) {
+                    const Vec newer = outputs[0][j];
+                    outputs[0][j] = outputs[1][j];
+                    outputs[1][j] = newer;
+                }
+            }
+        }
+    }
+
+    // made holds what every section made kSkew steps ago, and then what it makes now.
+    template <bool kSteady>
+    WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made) noexcept {
+        Head head = _mm_setzero_pd();
+        if (kSteady || t < frames) {
+            head = _mm_load_sd(in[0] + t);
+            if constexpr (kChannels == 2) head = _mm_loadh_pd(head, in[1] + t);
+        }
+        Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
+        const Vec now = Ops::set1(static_cast<double>(t));
+        const Vec lastSample = Ops::set1(static_cast<double>(t - frames));
+        if constexpr (kInRegisters) {
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) {
+                taken = advance<kSteady>(j, taken, s1Now, s2Now, made, now, lastSample);
+            }
+        } else {
+            for (int j = 0; j < kVectors; ++j) {
+                taken = advance<kSteady>(j, taken, s1Now, s2Now, made, now, lastSample);
+            }
+        }
+        if (kSteady || t >= lastStart) {
+            const Vec last = vectorAt(made, lastVector);
+            const Head y = Ops::template pickLanes<kChannels>(last, pick);
+            const int n = t - lastStart;
+            _mm_storel_pd(out[0] + n, y);
+            if constexpr (kChannels == 2) _mm_storeh_pd(out[1] + n, y);
+        }
+    }
+
+    // Vector j of a step: takes x, its input, and answers the input of vector
+    // j + 1 (what vector j made kSkew steps ago), before it makes its own.
+    // Outside the steady steps, lanes outside their samples keep their state:
+    // those whose section has not taken sample 0 yet (start > t) and those
+    // that took their last (start <= t - frames).
+    template <bool kSteady>
+    WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
+                                 Vec now, Vec lastSample) noexcept {
+        const Vec next = made[j];
+        const Vec s1 = s1Now[j];
+        const Vec s2 = s2Now[j];
+        // w = (x - a1 s1) - a2 s2;  y = (b2 s2 + b1 s1) + b0 w
+        const Vec w = Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1)), Ops::mul(a2[j], s2));
+        made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)), Ops::mul(b0[j], w));
+        // The new s1 goes where s2 was, the new s2 (the old s1) where s1 was.
+        if constexpr (kSteady) {
+            s2Now[j] = w;
+        } else {
+            const Mask live = Ops::live(start[j], now, lastSample);
+            s2Now[j] = Ops::select(live, w, s1);
+            s1Now[j] = Ops::select(live, s1, s2);
+        }
+        return next;
+    }
+
+    // Element index of vectors, an index known only at run time. Arrays kept
+    // in registers must not be indexed at run time (they would have to live in
+    // memory), so there each index is tried in turn.
+    WAVEFRONT_INLINE Vec vectorAt(const Vectors& vectors, int index) const noexcept {
+        if constexpr (kInRegisters) {
+            Vec found = vectors[0];
+#pragma GCC unroll 16
+            for (int j = 1; j < kVectors; ++j) {
+                if (j == index) found = vectors[j];
+            }
+            return found;
+        } else {
+            return vectors[index];
+        }
+    }
+
+    static constexpr FilterSection kSpare{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+
+    const double* const* in;
+    double* const* out;
+    const int count;
+    const int frames;
+    const int lastStart;            // the step at which the last section takes sample 0
+    const int lastVector;           // the vector of the last section
+    const typename Ops::Pick pick;  // its group within that vector
+
+    Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
+    Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
+    Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
+    Vec start[kVectors];             // per lane, the step at which its section takes sample 0
+};
+
+template <class Ops, int kVectors, int kSkew>
+void runMono(FilterSection* sections, int count, const double* in, double* out,
+             int frames) noexcept {
+    Wavefront<Ops, 1, kVectors, kSkew>::run(&sections, count, &in, &out, frames);
+}
+
+template <class Ops, int kVectors, int kSkew>
+void runStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
+               double* const* out, int frames) noexcept {
+    FilterSection* const cascades[2] = {left, right};
+    Wavefront<Ops, 2, kVectors, kSkew>::run(cascades, count, in, out, frames);
+}
+
+// The kernels of one instruction set. Vector counts come in steps (1 to 4, then
+// 6, 8, 12, 16, 24, 32), each a kernel with its state in registers where they
+// suffice; a count between two steps runs with spare lanes. Small vector counts
+// are bound by the latency of one section's recurrence and take a skew of two
+// steps; from Ops::kSkewOneFrom vectors on the work itself is the bound.
+template <class Ops>
+class WavefrontFamily {
+public:
+    static MonoCascadeKernel monoFor(int count) noexcept {
+        return kernelFor<1, MonoCascadeKernel>(count, runScalarMono);
+    }
+    static StereoCascadeKernel stereoFor(int count) noexcept {
+        return kernelFor<2, StereoCascadeKernel>(count, runScalarStereo);
+    }
+
+private:
+    template <int kChannels, int kVectors>
+    static auto entry() noexcept {
+        constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : 2;
+        if constexpr (kChannels == 1) {
+            return &runMono<Ops, kVectors, kSkew>;
+        } else {
+            return &runStereo<Ops, kVectors, kSkew>;
+        }
+    }
+
+    template <int kChannels, typename Kernel>
+    static Kernel kernelFor(int count, Kernel reference) noexcept {
+        constexpr int kGroups = Ops::kWidth / kChannels;
+        constexpr int kMostVectors = (kMaxCascadeSections + kGroups - 1) / kGroups < 16
+                                         ? (kMaxCascadeSections + kGroups - 1) / kGroups
+                                         : 16;
+        if (count < 1 || count > kMostVectors * kGroups) return reference;
+        const int needed = (count + kGroups - 1) / kGroups;
+        if (needed <= 1) return entry<kChannels, 1>();
+        if (needed <= 2) return entry<kChannels, 2>();
+        if (needed <= 3) return entry<kChannels, 3>();
+        if (needed <= 4) return entry<kChannels, 4>();
+        if constexpr (kMostVectors > 4) {
+            if (needed <= 6) return entry<kChannels, 6>();
+            if (needed <= 8) return entry<kChannels, 8>();
+        }
+        if constexpr (kMostVectors > 8) {
+            if (needed <= 12) return entry<kChannels, 12>();
+            if (needed <= 16) return entry<kChannels, 16>();
+        }
+        return reference;
+    }
+};
+
+}  // namespace
+
+#undef WAVEFRONT_INLINE

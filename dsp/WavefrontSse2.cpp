@@ -1,0 +1,79 @@
+// The wavefront cascade kernels on 128-bit vectors (SSE2), two lanes a vector:
+// the one vector set every x86 processor of ours has, 32-bit builds included.
+#include "dsp/CascadeKernels.h"
+
+#ifdef TOVERA_X86_KERNELS
+#include "dsp/WavefrontCascade.h"
+
+namespace {
+
+struct Sse2Ops {
+    using Vec = __m128d;
+    // For one channel: all-ones masks of the lane to keep (lower or upper).
+    struct Pick {
+        __m128d lower;
+        __m128d upper;
+    };
+    static constexpr int kWidth = 2;
+    static constexpr int kRegisterVectors = 4;
+    static constexpr int kSkewOneFrom = 5;
+
+    static Vec load(const double* p) noexcept { return _mm_loadu_pd(p); }
+    static void store(double* p, Vec v) noexcept { _mm_storeu_pd(p, v); }
+    static Vec set1(double v) noexcept { return _mm_set1_pd(v); }
+    static Vec add(Vec a, Vec b) noexcept { return _mm_add_pd(a, b); }
+    static Vec sub(Vec a, Vec b) noexcept { return _mm_sub_pd(a, b); }
+    static Vec mul(Vec a, Vec b) noexcept { return _mm_mul_pd(a, b); }
+
+    // Lanes within their samples (start <= t and start > t - frames), all ones.
+    using Mask = __m128d;
+    static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
+        return _mm_and_pd(_mm_cmple_pd(start, t), _mm_cmpgt_pd(start, tMinusFrames));
+    }
+    static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
+        return _mm_or_pd(_mm_and_pd(live, ifLive), _mm_andnot_pd(live, otherwise));
+    }
+
+    // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
+    // and the bits of lanes that are not finite numbers.
+    static Vec magnitude(Vec v) noexcept { return _mm_andnot_pd(set1(-0.0), v); }
+    static Vec zeroTiny(Vec v) noexcept {
+        return _mm_andnot_pd(_mm_cmplt_pd(magnitude(v), set1(1e-25)), v);
+    }
+    static int notFinite(Vec v) noexcept {
+        return _mm_movemask_pd(_mm_cmpnle_pd(magnitude(v), set1(1.7976931348623157e308)));
+    }
+
+    // The head's channels in the lowest group, previous one group up.
+    template <int kChannels>
+    static Vec shiftIn(Vec previous, __m128d head) noexcept {
+        if constexpr (kChannels == 2) {
+            return head;  // one group a vector: nothing moves up
+        } else {
+            return _mm_unpacklo_pd(head, previous);
+        }
+    }
+
+    template <int kChannels>
+    static Pick pickFor(int lane) noexcept {
+        const __m128d ones = _mm_castsi128_pd(_mm_set1_epi32(-1));
+        const __m128d none = _mm_setzero_pd();
+        return {lane == 0 ? ones : none, lane == 0 ? none : ones};
+    }
+    template <int kChannels>
+    static __m128d pickLanes(Vec v, Pick pick) noexcept {
+        if constexpr (kChannels == 2) {
+            return v;
+        } else {
+            return _mm_or_pd(_mm_and_pd(v, pick.lower),
+                             _mm_and_pd(_mm_unpackhi_pd(v, v), pick.upper));
+        }
+    }
+};
+
+}  // namespace
+
+const CascadeKernelFamily kSse2CascadeKernels = {
+    CascadeIsa::kSse2, WavefrontFamily<Sse2Ops>::monoFor, WavefrontFamily<Sse2Ops>::stereoFor};
+
+#endif
