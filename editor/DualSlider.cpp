@@ -123,6 +123,7 @@ void DualSlider::mouse(CDrawContext* context, CPoint&, int) {
     CPoint where;
     context->getMouseLocation(where);
     const bool upper = where.v - size.top < lowerRowTop;
+    beginEdit();
     do {
         context->getMouseLocation(where);
         const int x = std::clamp(where.h - (size.left + grabOffset), 0, travel);
@@ -142,4 +143,5 @@ void DualSlider::mouse(CDrawContext* context, CPoint&, int) {
         if (frame != nullptr) frame->doIdleStuff();
     } while ((context->getMouseButtons() & kLButton) != 0);
     modifiers = 0;
+    endEdit();
 }

@@ -67,6 +67,7 @@ void StepSelector::drawWithHandleAt(CDrawContext* context, int x) {
 }
 
 void StepSelector::mouse(CDrawContext* context, CPoint&, int) {
+    beginEdit();
     do {
         CPoint where;
         context->getMouseLocation(where);
@@ -84,4 +85,5 @@ void StepSelector::mouse(CDrawContext* context, CPoint&, int) {
         }
         if (frame != nullptr) frame->doIdleStuff();
     } while (context->getMouseButtons() != 0);
+    endEdit();
 }

@@ -26,7 +26,9 @@ void AEffGUIEditor::close() {
 }
 
 void AEffGUIEditor::idle() {
-    if (frame != nullptr && !frame->isInIdlePump()) frame->idle();
+    if (frame == nullptr || frame->isInIdlePump()) return;
+    frame->deliverEvents();
+    frame->idle();
 }
 
 void AEffGUIEditor::setParameter(VstInt32, float) {}

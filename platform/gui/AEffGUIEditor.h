@@ -23,8 +23,9 @@ public:
     bool open(void* ptr) override;
     // Editor thread: deletes the frame, if any.
     void close() override;
-    // Editor thread: the kit's idle step, the frame's redraw of dirty views,
-    // skipped while the kit is inside its idle pump.
+    // Editor thread: the kit's idle step, skipped while the kit is inside its
+    // idle pump: the window's waiting events, then the frame's redraw of
+    // dirty views.
     void idle() override;
     // Any thread that changes a parameter: its new normalized value.
     virtual void setParameter(VstInt32 index, float value);

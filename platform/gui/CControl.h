@@ -18,6 +18,14 @@ public:
     CControlListener* getListener() const { return listener; }
     CBitmap* getBackground() const { return background; }
 
+    // Tell the listener where a gesture of the user starts and ends.
+    void beginEdit() {
+        if (listener != nullptr) listener->controlBeginEdit(this);
+    }
+    void endEdit() {
+        if (listener != nullptr) listener->controlEndEdit(this);
+    }
+
 protected:
     CControlListener* listener;
     int tag;

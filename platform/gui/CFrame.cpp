@@ -5,10 +5,11 @@
 
 #include "shell/UException.h"
 
-CFrame::CFrame(const CRect& r, void* systemWindow, CFrameEditor* owner)
+CFrame::CFrame(const CRect& r, void* systemWindow, CFrameEditor* owner, gui::Backend* backend)
     : CView(r), editor(owner), screen(r.width(), r.height()) {
     frame = this;
-    window = gui::currentBackend().createWindow(systemWindow, r.width(), r.height(), *this);
+    gui::Backend& chosen = backend != nullptr ? *backend : gui::currentBackend();
+    window = chosen.createWindow(systemWindow, r.width(), r.height(), *this);
     if (!window) throw UException(UException::kAllocationFailed);
 }
 
@@ -101,6 +102,16 @@ void CFrame::doIdleStuff() {
 bool CFrame::pumpEvents() {
     flush();
     return window->pumpEvents();
+}
+
+void CFrame::deliverEvents() {
+    if (inIdlePump || tracking) return;
+    window->deliverEvents();
+}
+
+std::unique_ptr<gui::BackendPopup> CFrame::openPopup(const CRect& area) {
+    flush();
+    return window->openPopup(area);
 }
 
 CPoint CFrame::getMouseLocation() const { return window->mouseLocation(); }

@@ -22,9 +22,10 @@ protected:
 
 class CFrame : public CView, private gui::WindowEvents {
 public:
-    // Makes a child window of systemWindow through the current backend;
-    // throws UException (allocation failed) when it cannot.
-    CFrame(const CRect& size, void* systemWindow, CFrameEditor* editor);
+    // Makes a child window of systemWindow through backend (null: the
+    // current backend); throws UException (allocation failed) when it cannot.
+    CFrame(const CRect& size, void* systemWindow, CFrameEditor* editor,
+           gui::Backend* backend = nullptr);
     ~CFrame() override;
 
     void setBackground(CBitmap* bitmap);
@@ -60,6 +61,11 @@ public:
     // Backend events only, without the editor's idle (used by popups);
     // false once no further input can come.
     bool pumpEvents();
+    // The host's idle: the window's waiting events, unless a tracking loop
+    // already pumps them.
+    void deliverEvents();
+    // A popup window over area; null when the backend cannot make one.
+    std::unique_ptr<gui::BackendPopup> openPopup(const CRect& area);
 
 private:
     void mouseDown(const CPoint& where, int buttons) override;

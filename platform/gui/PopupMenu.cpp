@@ -4,6 +4,7 @@
 #include "platform/gui/PopupMenu.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/gui/CDrawContext.h"
 #include "platform/gui/CFrame.h"
@@ -60,8 +61,8 @@ int PopupMenu::entryAt(const CPoint& where) const {
     return -1;
 }
 
-void PopupMenu::draw(CFrame& frame, int highlighted) const {
-    CDrawContext context(&frame, frame.getScreen());
+void PopupMenu::draw(CFrame& frame, PixelBuffer& canvas, int highlighted) const {
+    CDrawContext context(&frame, canvas);
     context.setFillColor(kMenuBack);
     context.fillRect(box);
     context.setFrameColor(kMenuBorder);
@@ -93,20 +94,33 @@ void PopupMenu::draw(CFrame& frame, int highlighted) const {
 }
 
 int PopupMenu::track(CFrame& frame) {
-    PixelBuffer& screen = frame.getScreen();
+    // The popup is drawn on a copy of the window picture, so that its shadow
+    // falls on what lies below, and shown in a window of its own over the
+    // window; without one it is drawn into the window picture and taken out
+    // again afterwards.
     const CRect covered(box.left, box.top, box.right + kShadow, box.bottom + kShadow);
-    PixelBuffer saved(covered.width(), covered.height());
-    saved.copyFrom(screen, saved.bounds(), CPoint(covered.left, covered.top), saved.bounds(),
-                   false);
+    PixelBuffer canvas = frame.getScreen();
     {
-        CDrawContext context(&frame, screen);
+        CDrawContext context(&frame, canvas);
         context.setFillColor(kBlackCColor);
         context.blendRect(CRect(box.left + kShadow, box.top + kShadow, box.right + kShadow,
                                 box.bottom + kShadow),
                           40);
     }
+    std::unique_ptr<gui::BackendPopup> popup = frame.openPopup(covered);
+    const PixelBuffer saved = popup ? PixelBuffer() : frame.getScreen();
+    auto show = [&](int highlighted) {
+        draw(frame, canvas, highlighted);
+        if (popup) {
+            popup->show(canvas);
+            return;
+        }
+        CDrawContext context(&frame, frame.getScreen());
+        context.drawPixels(canvas, covered, CPoint(covered.left, covered.top), false);
+        frame.flush();
+    };
     int highlighted = -1;
-    draw(frame, highlighted);
+    show(highlighted);
 
     int chosen = -1;
     bool wasDown = (frame.getMouseButtons() & kButtons) != 0;
@@ -117,7 +131,7 @@ int PopupMenu::track(CFrame& frame) {
         const int under = entryAt(where);
         if (under != highlighted) {
             highlighted = under;
-            draw(frame, highlighted);
+            show(highlighted);
         }
         if (down && !wasDown && !box.pointInside(where)) break;
         if (!down && wasDown && under >= 0) {
@@ -127,8 +141,10 @@ int PopupMenu::track(CFrame& frame) {
         if (!alive) break;
         wasDown = down;
     }
-    CDrawContext context(&frame, screen);
-    context.drawPixels(saved, covered, CPoint(), false);
-    frame.flush();
+    if (!popup) {
+        CDrawContext context(&frame, frame.getScreen());
+        context.drawPixels(saved, covered, CPoint(covered.left, covered.top), false);
+        frame.flush();
+    }
     return chosen;
 }

@@ -1,12 +1,13 @@
-// The popup of an option menu: laid out from its entries, drawn into the
-// window picture over what is there, tracked with the mouse until an entry is
-// chosen or the popup is dismissed, then the picture below is put back.
+// The popup of an option menu: laid out from its entries inside the window,
+// shown in a popup window of the backend over the window's picture, tracked
+// with the mouse until an entry is chosen or the popup is dismissed.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/gui/GuiTypes.h"
+#include "platform/gui/PixelBuffer.h"
 
 class CFrame;
 
@@ -30,7 +31,7 @@ public:
     static constexpr int kRightMargin = 14;
 
 private:
-    void draw(CFrame& frame, int highlighted) const;
+    void draw(CFrame& frame, PixelBuffer& canvas, int highlighted) const;
     bool isSeparator(int index) const;
 
     const std::vector<std::string>& entries;

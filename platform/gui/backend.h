@@ -29,18 +29,34 @@ protected:
     ~WindowEvents() = default;
 };
 
+// A window above everything else (a popup menu) over an area of its parent
+// window. While it exists the parent window still reports the pointer, in its
+// own coordinates, wherever the pointer is.
+class BackendPopup {
+public:
+    virtual ~BackendPopup() = default;
+    // Shows the popup's area of picture, a picture of the whole parent window.
+    virtual void show(const PixelBuffer& picture) = 0;
+};
+
 class BackendWindow {
 public:
     virtual ~BackendWindow() = default;
     // Shows the given area of pixels (the whole window's picture).
     virtual void show(const PixelBuffer& pixels, const CRect& area) = 0;
-    // Delivers the events that are waiting, without blocking for long; false
-    // once no further input can arrive (the window is gone).
+    // The host's idle: delivers the events that are waiting and returns as
+    // soon as none is left (a press may run a tracking loop on the way).
+    virtual void deliverEvents() = 0;
+    // The idle pump of a tracking loop: delivers what is waiting, without
+    // blocking for long; false once no further input can arrive (the window
+    // is gone).
     virtual bool pumpEvents() = 0;
     // The pointer now, in window coordinates, and the buttons and modifier
     // keys held now.
     virtual CPoint mouseLocation() = 0;
     virtual int mouseButtons() = 0;
+    // A popup over area (window coordinates); null when none can be made.
+    virtual std::unique_ptr<BackendPopup> openPopup(const CRect& area) = 0;
 };
 
 class Backend {

@@ -204,6 +204,10 @@ bool AudioEffectX::updateDisplay() { return callHost(audioMasterUpdateDisplay) !
 
 bool AudioEffectX::beginEdit(VstInt32 index) { return callHost(audioMasterBeginEdit, index) != 0; }
 
+bool AudioEffectX::automate(VstInt32 index, float value) {
+    return callHost(audioMasterAutomate, index, 0, nullptr, value) != 0;
+}
+
 bool AudioEffectX::endEdit(VstInt32 index) { return callHost(audioMasterEndEdit, index) != 0; }
 
 bool AudioEffectX::isInputConnected(VstInt32 input) {

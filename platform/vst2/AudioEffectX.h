@@ -58,6 +58,9 @@ public:
     // Notifications to the host, from the thread of the change.
     virtual bool updateDisplay();
     virtual bool beginEdit(VstInt32 index);
+    // Parameter index was set to value by the plug-in's own editor (so the
+    // host may record it); setParameterAutomated is the set and this in one.
+    virtual bool automate(VstInt32 index, float value);
     virtual bool endEdit(VstInt32 index);
     // The host answers 0 for a connected pin; with no host every pin counts as connected.
     virtual bool isInputConnected(VstInt32 input);

@@ -103,6 +103,37 @@ TEST_F(OptionMenuTest, PressOutsideOrEndOfInputDismissesAndKeepsValueZero) {
     EXPECT_EQ(testing_gui::differences(window->shown(), before), 0);
 }
 
+TEST_F(OptionMenuTest, PopupIsAWindowOfItsOwnOverTheFramesPicture) {
+    int popupsWhileOpen = -1;
+    PixelBuffer frameWhileOpen;
+    const PixelBuffer framePicture = [&] {
+        frame->idle();
+        return frame->getScreen();
+    }();
+    window->setPumpObserver([&](gui::HeadlessWindow& w) {
+        popupsWhileOpen = w.popupCount();
+        frameWhileOpen = frame->getScreen();
+    });
+    auto* m = new COptionMenu(CRect(40, 32, 40, 32), &listener, 0, nullptr, nullptr, kCheckStyle);
+    for (const auto& e : kEntries) m->addEntry(e.c_str());
+    attach(m);
+    window->play({{CPoint(40, 30), kRButton}, {CPoint(40, 30), 0}});
+    m->takeFocus();
+    window->setPumpObserver(nullptr);
+    EXPECT_EQ(popupsWhileOpen, 1);
+    EXPECT_EQ(testing_gui::differences(frameWhileOpen, framePicture), 0);
+    EXPECT_EQ(window->popupCount(), 0);
+}
+
+TEST_F(OptionMenuTest, WithoutPopupWindowsThePopupIsDrawnIntoTheWindowAndTakenOutAgain) {
+    window->allowPopups(false);
+    const CPoint at = entryCentre(2);
+    EXPECT_EQ(open({{at, kRButton}, {at, 0}}), 2);
+    EXPECT_NE(testing_gui::differences(seen, before), 0);  // the popup showed
+    EXPECT_EQ(testing_gui::differences(window->shown(), before), 0);
+    EXPECT_EQ(testing_gui::differences(frame->getScreen(), before), 0);
+}
+
 TEST_F(OptionMenuTest, EndOfInputDismisses) {
     EXPECT_EQ(open({{CPoint(40, 30), 0}}), 0);
     EXPECT_TRUE(listener.values.empty());

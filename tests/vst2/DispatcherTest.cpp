@@ -600,6 +600,7 @@ TEST(HostCallback, QuestionsAndNotificationsCarryTheirArguments) {
     EXPECT_TRUE(effect.updateDisplay());
     EXPECT_TRUE(effect.beginEdit(2));
     effect.setParameterAutomated(2, 0.75f);
+    EXPECT_TRUE(effect.automate(1, 0.25f));  // tells the host only
     EXPECT_TRUE(effect.endEdit(2));
 
     struct Expected {
@@ -612,7 +613,8 @@ TEST(HostCallback, QuestionsAndNotificationsCarryTheirArguments) {
         {audioMasterVersion, 0, 0, 0.0f},       {audioMasterPinConnected, 1, 0, 0.0f},
         {audioMasterPinConnected, 0, 1, 0.0f},  {audioMasterPinConnected, 1, 1, 0.0f},
         {audioMasterUpdateDisplay, 0, 0, 0.0f}, {audioMasterBeginEdit, 2, 0, 0.0f},
-        {audioMasterAutomate, 2, 0, 0.75f},     {audioMasterEndEdit, 2, 0, 0.0f}};
+        {audioMasterAutomate, 2, 0, 0.75f},     {audioMasterAutomate, 1, 0, 0.25f},
+        {audioMasterEndEdit, 2, 0, 0.0f}};
     ASSERT_EQ(log.calls.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(log.calls[i].name, std::to_string(expected[i].opcode)) << i;

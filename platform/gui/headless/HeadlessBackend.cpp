@@ -6,8 +6,25 @@
 
 namespace gui {
 
+HeadlessPopup::HeadlessPopup(HeadlessWindow& owner, const CRect& area)
+    : window(owner), box(area), shownPixels(area.width(), area.height()) {
+    window.popups.push_back(this);
+}
+
+HeadlessPopup::~HeadlessPopup() {
+    auto& all = window.popups;
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    window.compose(box);
+}
+
+void HeadlessPopup::show(const PixelBuffer& picture) {
+    shownPixels.copyFrom(picture, shownPixels.bounds(), CPoint(box.left, box.top),
+                         shownPixels.bounds(), false);
+    window.compose(box);
+}
+
 HeadlessWindow::HeadlessWindow(int width, int height, WindowEvents& sink)
-    : events(sink), screen(width, height) {
+    : events(sink), own(width, height), screen(width, height) {
     headless().windows.push_back(this);
 }
 
@@ -17,9 +34,27 @@ HeadlessWindow::~HeadlessWindow() {
 }
 
 void HeadlessWindow::show(const PixelBuffer& pixels, const CRect& area) {
-    screen.copyFrom(pixels, area, CPoint(area.left, area.top), screen.bounds(), false);
+    own.copyFrom(pixels, area, CPoint(area.left, area.top), own.bounds(), false);
+    compose(area);
     ++shows;
     lastArea = area;
+}
+
+void HeadlessWindow::compose(const CRect& area) {
+    screen.copyFrom(own, area, CPoint(area.left, area.top), screen.bounds(), false);
+    for (const HeadlessPopup* popup : popups) {
+        const CRect& box = popup->area();
+        const CRect overlap = box.intersected(area);
+        if (overlap.isEmpty()) continue;
+        screen.copyFrom(popup->pixels(), overlap, CPoint(overlap.left - box.left,
+                                                         overlap.top - box.top),
+                        screen.bounds(), false);
+    }
+}
+
+std::unique_ptr<BackendPopup> HeadlessWindow::openPopup(const CRect& area) {
+    if (!popupsAllowed) return nullptr;
+    return std::make_unique<HeadlessPopup>(*this, area.intersected(screen.bounds()));
 }
 
 bool HeadlessWindow::pumpEvents() {

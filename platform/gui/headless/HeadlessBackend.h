@@ -17,17 +17,38 @@ struct MouseState {
     int buttons = 0;
 };
 
+class HeadlessWindow;
+
+// A popup shown over its window's picture until it goes.
+class HeadlessPopup : public BackendPopup {
+public:
+    HeadlessPopup(HeadlessWindow& window, const CRect& area);
+    ~HeadlessPopup() override;
+    void show(const PixelBuffer& picture) override;
+
+    const CRect& area() const { return box; }
+    const PixelBuffer& pixels() const { return shownPixels; }
+
+private:
+    HeadlessWindow& window;
+    CRect box;
+    PixelBuffer shownPixels;
+};
+
 class HeadlessWindow : public BackendWindow {
 public:
     HeadlessWindow(int width, int height, WindowEvents& events);
     ~HeadlessWindow() override;
 
     void show(const PixelBuffer& pixels, const CRect& area) override;
+    // Nothing waits: scripted events are delivered as they are played.
+    void deliverEvents() override {}
     // Each pump moves on to the next scripted state; once the script is used
     // up, the buttons are released and the pump reports that input ended.
     bool pumpEvents() override;
     CPoint mouseLocation() override { return current.where; }
     int mouseButtons() override { return current.buttons; }
+    std::unique_ptr<BackendPopup> openPopup(const CRect& area) override;
 
     // A press with the first state and the states that follow it, one per
     // pump; returns when the kit's handling of the press has returned.
@@ -44,15 +65,25 @@ public:
         pumpObserver = std::move(observer);
     }
 
-    // What the window shows now.
+    // What the window shows now, popups included.
     const PixelBuffer& shown() const { return screen; }
+    int popupCount() const { return static_cast<int>(popups.size()); }
+    // Whether openPopup gives popups (a window system may refuse them).
+    void allowPopups(bool allowed) { popupsAllowed = allowed; }
     int pumpCount() const { return pumps; }
     int showCount() const { return shows; }
     const CRect& lastShownArea() const { return lastArea; }
 
 private:
+    friend class HeadlessPopup;
+    // Puts the window's own pixels and the popups over them into area of screen.
+    void compose(const CRect& area);
+
     WindowEvents& events;
+    PixelBuffer own;
     PixelBuffer screen;
+    std::vector<HeadlessPopup*> popups;
+    bool popupsAllowed = true;
     MouseState current;
     std::deque<MouseState> script;
     std::function<void(HeadlessWindow&)> pumpObserver;
