@@ -2,6 +2,8 @@
 // ours exists and unregistered with the last one, so that a module unloaded
 // and loaded again never meets a class whose procedure points into the old
 // image. Painting goes through the kit (expose), which shows its picture.
+// Tracking loops get the pointer messages one by one, so a drag is seen in
+// the order the system queued it.
 #include "platform/gui/win32/Win32Window.h"
 
 #include <windowsx.h>
@@ -93,10 +95,12 @@ Win32Popup::Win32Popup(Win32Window& window, HWND id, const CRect& area)
     : owner(window), popup(id), box(area) {
     owner.popup = this;
     SetWindowLongPtrA(popup, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetCapture(owner.window);
 }
 
 Win32Popup::~Win32Popup() {
     owner.popup = nullptr;
+    if (GetCapture() == owner.window) ReleaseCapture();
     SetWindowLongPtrA(popup, GWLP_USERDATA, 0);
     DestroyWindow(popup);
 }
@@ -153,42 +157,44 @@ void Win32Window::show(const PixelBuffer& pixels, const CRect& area) {
     blitPixels(window, pixels, area, CPoint());
 }
 
-bool Win32Window::dispatchWaiting() {
+bool Win32Window::dispatchWaiting(bool untilPointer) {
     MSG message;
     bool any = false;
     // Only our own windows' messages: the host's belong to its own loop.
-    for (HWND target : {window, popup != nullptr ? popup->popup : nullptr}) {
+    for (HWND target : {window, popup != nullptr ? popup->id() : nullptr}) {
         if (target == nullptr) continue;
         while (alive && PeekMessageA(&message, target, 0, 0, PM_REMOVE)) {
             any = true;
+            pointerMessage = false;
             TranslateMessage(&message);
             DispatchMessageA(&message);
+            if (untilPointer && pointerMessage) return true;
         }
     }
     return any;
 }
 
 void Win32Window::deliverEvents() {
-    if (alive) dispatchWaiting();
+    if (alive) dispatchWaiting(false);
 }
 
 bool Win32Window::pumpEvents() {
     if (!alive) return false;
-    if (!dispatchWaiting()) {
+    if (!dispatchWaiting(true)) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpWaitMs, QS_ALLINPUT);
-        dispatchWaiting();
+        if (!dispatchWaiting(true)) refreshButtons();
     }
     return alive && IsWindow(window);
 }
 
-CPoint Win32Window::mouseLocation() {
-    POINT p{};
-    if (!alive || !GetCursorPos(&p) || !ScreenToClient(window, &p)) return CPoint();
-    return CPoint(p.x, p.y);
+void Win32Window::takePointer(LPARAM position, WPARAM keys) {
+    pointer = CPoint(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+    buttons = kitButtons(keys);
+    pointerMessage = true;
 }
 
-int Win32Window::mouseButtons() {
-    if (!alive) return 0;
+void Win32Window::refreshButtons() {
+    if (buttons == 0) return;
     // The buttons as the user sees them, also when left and right are swapped.
     const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
     int b = 0;
@@ -198,7 +204,7 @@ int Win32Window::mouseButtons() {
     if (keyDown(VK_SHIFT)) b |= kShift;
     if (keyDown(VK_CONTROL)) b |= kControl;
     if (keyDown(VK_MENU)) b |= kAlt;
-    return b;
+    buttons = b;
 }
 
 std::unique_ptr<BackendPopup> Win32Window::openPopup(const CRect& area) {
@@ -261,26 +267,30 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ERASEBKGND:
             return 1;  // the kit's picture covers everything
+        case WM_MOUSEMOVE:
+            takePointer(lParam, wParam);
+            return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_MBUTTONDOWN:
         case WM_MBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONDBLCLK: {
+            takePointer(lParam, wParam);
+            // A press while a tracking loop runs belongs to that loop.
+            if (popup != nullptr) return 0;
             // Moves outside the window while a button is held stay ours.
             SetCapture(window);
-            events.mouseDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)),
-                             kitButtons(wParam));
-            if (alive && (GetKeyState(VK_LBUTTON) | GetKeyState(VK_RBUTTON) |
-                          GetKeyState(VK_MBUTTON)) >= 0) {
-                ReleaseCapture();
-            }
+            events.mouseDown(pointer, buttons);
+            if (alive && popup == nullptr && GetCapture() == window && buttons == 0) ReleaseCapture();
             return 0;
         }
         case WM_LBUTTONUP:
         case WM_MBUTTONUP:
         case WM_RBUTTONUP:
-            if (GetCapture() == window && (wParam & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0) {
+            takePointer(lParam, wParam);
+            if (popup == nullptr && GetCapture() == window &&
+                (buttons & (kLButton | kMButton | kRButton)) == 0) {
                 ReleaseCapture();
             }
             return 0;
@@ -290,12 +300,16 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ScreenToClient(window, &p);
             const float distance =
                 static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
-            events.mouseWheel(CPoint(p.x, p.y), distance, kitButtons(GET_KEYSTATE_WPARAM(wParam)));
+            events.mouseWheel(CPoint(p.x, p.y), distance,
+                              kitButtons(GET_KEYSTATE_WPARAM(wParam)));
             return 0;
         }
+        case WM_CAPTURECHANGED:
+            return 0;
         case WM_DESTROY:
             // The host destroyed its window, and ours with it.
             alive = false;
+            buttons = 0;
             return 0;
         default:
             return DefWindowProcA(window, message, wParam, lParam);

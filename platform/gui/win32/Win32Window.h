@@ -15,7 +15,8 @@ namespace gui {
 class Win32Window;
 
 // A popup: a top-level tool window over the editor window that never takes
-// the focus; the editor window keeps reporting the pointer.
+// the focus; the editor window captures the pointer while it exists, so that
+// the popup is tracked in its coordinates and a press elsewhere dismisses it.
 class Win32Popup : public BackendPopup {
 public:
     Win32Popup(Win32Window& owner, HWND window, const CRect& area);
@@ -24,6 +25,7 @@ public:
     void show(const PixelBuffer& picture) override;
     // Windows lost the popup's pixels.
     void repaint();
+    HWND id() const { return popup; }
 
 private:
     Win32Window& owner;
@@ -42,8 +44,8 @@ public:
     void show(const PixelBuffer& pixels, const CRect& area) override;
     void deliverEvents() override;
     bool pumpEvents() override;
-    CPoint mouseLocation() override;
-    int mouseButtons() override;
+    CPoint mouseLocation() override { return pointer; }
+    int mouseButtons() override { return alive ? buttons : 0; }
     std::unique_ptr<BackendPopup> openPopup(const CRect& area) override;
 
     HWND id() const { return window; }
@@ -54,12 +56,20 @@ private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK popupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    // Dispatches the waiting messages of this thread's windows that are ours.
-    bool dispatchWaiting();
+    // Dispatches the waiting messages of our windows; with untilPointer, stops
+    // after the first pointer message. True when there was any.
+    bool dispatchWaiting(bool untilPointer);
+    // Takes the pointer and buttons of a mouse message.
+    void takePointer(LPARAM position, WPARAM keys);
+    // When no message tells the state, asks the system for the buttons.
+    void refreshButtons();
 
     WindowEvents& events;
     HWND window = nullptr;
     Win32Popup* popup = nullptr;
+    CPoint pointer;
+    int buttons = 0;
+    bool pointerMessage = false;
     bool alive = false;
 };
 
