@@ -8,7 +8,9 @@
 
 #include <windowsx.h>
 
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "platform/os/ModuleHandle.h"
 
@@ -70,22 +72,27 @@ bool keyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 void blitPixels(HWND window, const PixelBuffer& pixels, const CRect& area, const CPoint& offset) {
     const CRect r = area.intersected(pixels.bounds());
     if (r.isEmpty()) return;
+    // The area alone as a top-down DIB of its own: the source offsets of the
+    // GDI calls count rows from the bottom for some DIBs and not for others.
+    std::vector<std::uint32_t> rows;
+    rows.reserve(static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(r.height()));
+    for (int y = r.top; y < r.bottom; ++y) {
+        const std::uint32_t* row = pixels.data().data() + static_cast<std::size_t>(y) *
+                                                              static_cast<std::size_t>(pixels.width());
+        rows.insert(rows.end(), row + r.left, row + r.right);
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width();
-    info.bmiHeader.biHeight = -pixels.height();  // top-down, as the kit keeps them
+    info.bmiHeader.biWidth = r.width();
+    info.bmiHeader.biHeight = -r.height();  // top-down, as the kit keeps them
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;  // 0x00RRGGBB is a 32-bit DIB's pixel
     info.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(window);
     if (dc == nullptr) return;
-    // Whole rows from the top of r; rows count from the DIB's first row.
     SetDIBitsToDevice(dc, r.left - offset.h, r.top - offset.v, static_cast<DWORD>(r.width()),
-                      static_cast<DWORD>(r.height()), r.left, 0, static_cast<UINT>(r.top),
-                      static_cast<UINT>(r.height()),
-                      pixels.data().data() + static_cast<std::size_t>(r.top) *
-                                                 static_cast<std::size_t>(pixels.width()),
-                      &info, DIB_RGB_COLORS);
+                      static_cast<DWORD>(r.height()), 0, 0, 0, static_cast<UINT>(r.height()),
+                      rows.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(window, dc);
 }
 
