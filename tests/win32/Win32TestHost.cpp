@@ -1,6 +1,8 @@
 // Win32TestHost: the host window, input through SendInput and GDI read-back.
 #include "tests/win32/Win32TestHost.h"
 
+#include "tests/support/GdiCapture.h"
+
 namespace testing_win32 {
 
 namespace {
@@ -98,33 +100,15 @@ void Win32TestHost::key(WORD virtualKey, bool down) {
 }
 
 PixelBuffer Win32TestHost::screenshot(HWND of, int width, int height) const {
+    const std::vector<std::uint32_t> pixels = captureWindow(of, width, height);
     PixelBuffer picture(width, height);
-    HDC source = GetDC(of);
-    HDC memory = CreateCompatibleDC(source);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr && bits != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const std::uint32_t*>(bits);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                picture.set(x, y, p[static_cast<std::size_t>(y) * width + x] & 0xFFFFFFu);
-            }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.set(x, y,
+                        pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)]);
         }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
     }
-    DeleteDC(memory);
-    ReleaseDC(of, source);
     return picture;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "tests/support/GdiCapture.h"
 #include "tests/windows/EditorCheck.h"
 
 namespace {
@@ -37,34 +38,6 @@ int countChildren(HWND parent) {
         ++n;
     }
     return n;
-}
-
-// The window's client pixels as 0x00RRGGBB, top row first.
-std::vector<std::uint32_t> capture(HWND window, int width, int height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    HDC source = GetDC(window);
-    HDC memory = CreateCompatibleDC(source);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr && bits != nullptr) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* p = static_cast<const std::uint32_t*>(bits);
-        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = p[i] & 0xFFFFFFu;
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(window, source);
-    return pixels;
 }
 
 bool writePpm(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
@@ -106,9 +79,9 @@ EditorReport checkEditor(AEffect* effect, const std::string& picturePath) {
     hostClass.hInstance = GetModuleHandleA(nullptr);
     hostClass.lpszClassName = kHostClass;
     RegisterClassA(&hostClass);
-    HWND host = CreateWindowExA(0, kHostClass, "toVera scenario host",
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width + 64, height + 64,
-                                nullptr, nullptr, hostClass.hInstance, nullptr);
+    HWND host =
+        CreateWindowExA(0, kHostClass, "toVera scenario host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                        0, width + 64, height + 64, nullptr, nullptr, hostClass.hInstance, nullptr);
     if (host == nullptr) {
         fail("no host window (is there a display?)");
         return report;
@@ -129,11 +102,12 @@ EditorReport checkEditor(AEffect* effect, const std::string& picturePath) {
                                    std::to_string(client.bottom) + " in round " +
                                    std::to_string(round));
             if (client.right != width || client.bottom != height) fail("window size");
-            const auto pixels = capture(child, width, height);
+            const auto pixels = testing_win32::captureWindow(child, width, height);
             const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
             // The panel has far more colours than an empty or black window.
             if (colours.size() < 16) fail("the window shows no panel");
-            if (round == 1 && !picturePath.empty() && !writePpm(picturePath, pixels, width, height)) {
+            if (round == 1 && !picturePath.empty() &&
+                !writePpm(picturePath, pixels, width, height)) {
                 fail("cannot write " + picturePath);
             }
         }

@@ -30,9 +30,12 @@ std::vector<VstInt32> gCallbacks;
 VstIntPtr VST_CALL hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     gCallbacks.push_back(opcode);
     switch (opcode) {
-        case audioMasterVersion: return gVersionAnswer;
-        case audioMasterPinConnected: return 0;  // every pin connected
-        default: return 0;
+        case audioMasterVersion:
+            return gVersionAnswer;
+        case audioMasterPinConnected:
+            return 0;  // every pin connected
+        default:
+            return 0;
     }
 }
 
@@ -134,7 +137,8 @@ void Scenario::identity() {
     line("vst version: " + std::to_string(dispatch(effGetVstVersion)));
     line("identify: " + hex32(static_cast<std::uint32_t>(dispatch(effIdentify))));
     line("tail: " + std::to_string(dispatch(effGetTailSize)));
-    for (const char* can : {"receiveVstEvents", "sendVstMidiEvent", "bypass", "plugAsChannelInsert"}) {
+    for (const char* can :
+         {"receiveVstEvents", "sendVstMidiEvent", "bypass", "plugAsChannelInsert"}) {
         char name[64];
         std::snprintf(name, sizeof name, "%s", can);
         line(std::string("canDo ") + can + ": " + std::to_string(dispatch(effCanDo, 0, 0, name)));
@@ -226,9 +230,8 @@ void Scenario::chunks() {
              std::to_string(dispatch(effSetChunk, kind, size - 1, saved.data())));
         std::vector<unsigned char> broken = saved;
         broken[0] ^= 0xFF;
-        line("  broken chunk: " +
-             std::to_string(dispatch(effSetChunk, kind, size, broken.data())) + ", then " +
-             bits(effect->getParameter(effect, 0)));
+        line("  broken chunk: " + std::to_string(dispatch(effSetChunk, kind, size, broken.data())) +
+             ", then " + bits(effect->getParameter(effect, 0)));
     }
     callbacks("chunks");
 }
@@ -296,7 +299,7 @@ void Scenario::audio(double rate, int program, const std::vector<int>& blocks, b
     std::string blockText;
     for (int b : blocks) blockText += " " + std::to_string(b);
     char head[128];
-    std::snprintf(head, sizeof head, "audio %s rate %d program %d frames %d blocks", 
+    std::snprintf(head, sizeof head, "audio %s rate %d program %d frames %d blocks",
                   isDouble ? "double" : "float", static_cast<int>(rate), program,
                   static_cast<int>(total));
     line(std::string(head) + blockText + ": " +
@@ -350,8 +353,8 @@ std::string compareWithReference(const std::string& name, const std::string& our
     std::size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
     std::string where = name + ": differs from the reference at byte " + std::to_string(i) +
-                        " (sizes " + std::to_string(a.size()) + " and " +
-                        std::to_string(b.size()) + ")";
+                        " (sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+                        ")";
     if (name == "transcript.txt") {
         const std::size_t from = a.rfind('\n', i == 0 ? 0 : i - 1);
         const std::size_t lineStart = from == std::string::npos ? 0 : from + 1;

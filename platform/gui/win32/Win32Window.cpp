@@ -77,8 +77,9 @@ void blitPixels(HWND window, const PixelBuffer& pixels, const CRect& area, const
     std::vector<std::uint32_t> rows;
     rows.reserve(static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(r.height()));
     for (int y = r.top; y < r.bottom; ++y) {
-        const std::uint32_t* row = pixels.data().data() + static_cast<std::size_t>(y) *
-                                                              static_cast<std::size_t>(pixels.width());
+        const std::uint32_t* row =
+            pixels.data().data() +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width());
         rows.insert(rows.end(), row + r.left, row + r.right);
     }
     BITMAPINFO info{};
@@ -140,9 +141,8 @@ std::unique_ptr<Win32Window> Win32Window::create(void* parent, int width, int he
         unregisterClasses();
         return nullptr;
     }
-    made->window = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                                   0, 0, width, height, parentWindow, nullptr, module(),
-                                   made.get());
+    made->window = CreateWindowExA(0, kWindowClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                                   0, width, height, parentWindow, nullptr, module(), made.get());
     if (made->window == nullptr) return nullptr;  // the destructor gives the classes back
     made->alive = true;
     return made;
@@ -219,8 +219,8 @@ std::unique_ptr<BackendPopup> Win32Window::openPopup(const CRect& area) {
     POINT corner{area.left, area.top};
     if (!ClientToScreen(window, &corner)) return nullptr;
     // Owned by the host's top-level window, so that it stays above it.
-    HWND id = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupClass,
-                              "", WS_POPUP, corner.x, corner.y, area.width(), area.height(),
+    HWND id = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupClass, "",
+                              WS_POPUP, corner.x, corner.y, area.width(), area.height(),
                               GetAncestor(window, GA_ROOT), nullptr, module(), nullptr);
     if (id == nullptr) return nullptr;
     std::unique_ptr<Win32Popup> made(new (std::nothrow) Win32Popup(*this, id, area));
@@ -235,8 +235,7 @@ std::unique_ptr<BackendPopup> Win32Window::openPopup(const CRect& area) {
 LRESULT CALLBACK Win32Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (self == nullptr || self->window != hwnd) {
@@ -289,7 +288,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // Moves outside the window while a button is held stay ours.
             SetCapture(window);
             events.mouseDown(pointer, buttons);
-            if (alive && popup == nullptr && GetCapture() == window && buttons == 0) ReleaseCapture();
+            if (alive && popup == nullptr && GetCapture() == window && buttons == 0)
+                ReleaseCapture();
             return 0;
         }
         case WM_LBUTTONUP:
@@ -305,10 +305,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // Wheel positions are screen coordinates.
             POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             ScreenToClient(window, &p);
-            const float distance =
-                static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
-            events.mouseWheel(CPoint(p.x, p.y), distance,
-                              kitButtons(GET_KEYSTATE_WPARAM(wParam)));
+            const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
+            events.mouseWheel(CPoint(p.x, p.y), distance, kitButtons(GET_KEYSTATE_WPARAM(wParam)));
             return 0;
         }
         case WM_CAPTURECHANGED:
