@@ -1,9 +1,8 @@
 // The Windows module's DLL entry, called as the loader calls it: it keeps the
 // module handle from process attach to process detach and turns thread calls
 // off, answering 0 for them should they come anyway.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "platform/os/ModuleHandle.h"
 
