@@ -53,12 +53,13 @@ cross_build() {  # dir, toolchain, targets...
 }
 
 # 64-bit: the module and the unit tests that decide numbers (the correctly
-# rounded functions, the designer and engine), the version read-out from the
-# version resource, the editor in real windows and the DLL entry. The scenario compares the
+# rounded functions, the designer and engine), the read-out texts (printed by
+# MinGW's standard printf), the version read-out from the version resource,
+# the editor in real windows and the DLL entry. The scenario compares the
 # texts and chunks; the editor tests compare the pictures, bitmap resources
 # included.
-win64_tests=(math_consistency_tests dsp_tests filter_editor_tests win32_editor_tests
-             win32_dll_entry_tests)
+win64_tests=(math_consistency_tests dsp_tests editor_control_tests filter_editor_tests
+             win32_editor_tests win32_dll_entry_tests)
 cross_build "$build/win64" mingw-x86_64.cmake tovera_vst scenario_host "${win64_tests[@]}"
 stage "the x86-64 cross build"
 regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables)\$"
