@@ -47,6 +47,11 @@ const char* cascadeIsaName(CascadeIsa isa) noexcept {
 }
 
 bool cascadeIsaSupported(CascadeIsa isa) noexcept {
+#ifdef TOVERA_X86_KERNELS
+    // The sample loops ask while the library's static objects are made, maybe
+    // before the compiler's own processor detection has run.
+    __builtin_cpu_init();
+#endif
     switch (isa) {
         case CascadeIsa::kScalar:
             return true;

@@ -162,6 +162,17 @@ protected:
         return sameCascade(cascades.reference[0], cascades.candidate[0]);
     }
 
+    // One block from a running state, stereo and mono.
+    void expectFreshBlocksMatch(int count, int frames) {
+        const std::vector<double> in0 = noise(frames, 3), in1 = noise(frames, 4);
+        CascadePair stereo(count);
+        EXPECT_TRUE(stereoBlockMatches(stereo, count, in0.data(), in1.data(), frames))
+            << "stereo, " << count << " sections, " << frames << " frames";
+        CascadePair mono(count);
+        EXPECT_TRUE(monoBlockMatches(mono, count, in0.data(), frames))
+            << "mono, " << count << " sections, " << frames << " frames";
+    }
+
     const CascadeKernelFamily* kernels = nullptr;
 };
 
@@ -170,33 +181,16 @@ protected:
 // Every slope order and every length from empty to several pipeline fills,
 // from a running state; the state after the call is the reference's.
 TEST_P(CascadeKernels, EveryOrderAndLengthGivesTheReferenceBits) {
-    const std::vector<double> in0 = noise(4096, 3), in1 = noise(4096, 4);
     for (int order : kSlopeOrders) {
-        const int count = (order + 1) / 2;
-        for (int frames : kLengths) {
-            CascadePair stereo(count);
-            EXPECT_TRUE(stereoBlockMatches(stereo, count, in0.data(), in1.data(), frames))
-                << "stereo, order " << order << ", " << frames << " frames";
-            CascadePair mono(count);
-            EXPECT_TRUE(monoBlockMatches(mono, count, in0.data(), frames))
-                << "mono, order " << order << ", " << frames << " frames";
-        }
+        for (int frames : kLengths) expectFreshBlocksMatch((order + 1) / 2, frames);
     }
 }
 
 // Section counts off the slope table reach every vector count of a family,
 // with lanes to spare behind the last section, up to the full capacity.
 TEST_P(CascadeKernels, EverySectionCountGivesTheReferenceBits) {
-    const std::vector<double> in0 = noise(300, 5), in1 = noise(300, 6);
     for (int count = 1; count <= kMaxCascadeSections; ++count) {
-        for (int frames : {1, 5, 40, 300}) {
-            CascadePair stereo(count);
-            EXPECT_TRUE(stereoBlockMatches(stereo, count, in0.data(), in1.data(), frames))
-                << "stereo, " << count << " sections, " << frames << " frames";
-            CascadePair mono(count);
-            EXPECT_TRUE(monoBlockMatches(mono, count, in0.data(), frames))
-                << "mono, " << count << " sections, " << frames << " frames";
-        }
+        for (int frames : {1, 5, 40, 300}) expectFreshBlocksMatch(count, frames);
     }
 }
 
