@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/EditorCommand.h"
 #include "tools/InfoCommand.h"
 #include "tools/Interruption.h"
 #include "tools/PresetCommand.h"
@@ -91,6 +92,15 @@ int main(int argc, char** argv) {
     responseCommand->add_option("--csv", response.csv, "write the measured curve as CSV");
     addModuleOption(responseCommand, response.module);
 
+    EditorOptions editor;
+    CLI::App* editorCommand =
+        app.add_subcommand("editor", "draw the plug-in's editor, without a window, as PNG");
+    addProgramOptions(editorCommand, editor.settings);
+    addValueOptions(editorCommand, editor.settings);
+    addRateOption(editorCommand, editor.sampleRate);
+    editorCommand->add_option("--png", editor.png, "write the picture as PNG")->required();
+    addModuleOption(editorCommand, editor.module);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -112,6 +122,8 @@ int main(int argc, char** argv) {
             runPresetShow(showFile);
         } else if (*responseCommand) {
             runResponse(response);
+        } else if (*editorCommand) {
+            runEditor(editor);
         }
     } catch (const ToolError& e) {
         std::fflush(stdout);
