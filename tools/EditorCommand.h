@@ -1,4 +1,5 @@
-// tovera editor: the plug-in's editor drawn without a window, as a PNG file.
+// tovera editor: the plug-in's editor as a picture, drawn by the module
+// without a window.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 struct EditorOptions {
     std::string module;
     EffectSettings settings;
+    int sampleRate = 44100;
     std::string png;
 };
 

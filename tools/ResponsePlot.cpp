@@ -4,13 +4,12 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
 
+#include "tools/CairoOutput.h"
 #include "tools/OutputFile.h"
-#include "tools/ToolError.h"
 
 namespace {
 
@@ -188,31 +187,6 @@ void draw(cairo_t* cr, const ResponseCurve& curve, const PlotMarks& marks) {
     showText(cr, marks.title, kLeft, kTop - 16, 0.0);
 }
 
-cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
-    // Exceptions must not cross cairo's C frames.
-    try {
-        static_cast<OutputFile*>(closure)->write(data, length);
-        return CAIRO_STATUS_SUCCESS;
-    } catch (...) {
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
-}
-
-// cairo and fontconfig keep fonts in process-wide caches; a command-line
-// tool gives them back when done, so leak checkers see a clean exit.
-void releaseFontCaches() {
-    cairo_debug_reset_static_data();
-    FcFini();
-}
-
-void finishWriting(cairo_status_t status, const char* what) {
-    releaseFontCaches();
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw ToolError(std::string("cannot write the ") + what +
-                        " plot: " + cairo_status_to_string(status));
-    }
-}
-
 }  // namespace
 
 void ResponsePlot::writePng(const ResponseCurve& curve, const PlotMarks& marks, OutputFile& file) {
@@ -222,15 +196,15 @@ void ResponsePlot::writePng(const ResponseCurve& curve, const PlotMarks& marks, 
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS) {
-        status = cairo_surface_write_to_png_stream(surface, writeToFile, &file);
+        status = CairoOutput::writePng(surface, file);
     }
     cairo_surface_destroy(surface);
-    finishWriting(status, "PNG");
+    CairoOutput::finish(status, "PNG");
 }
 
 void ResponsePlot::writeSvg(const ResponseCurve& curve, const PlotMarks& marks, OutputFile& file) {
     cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(writeToFile, &file, kWidth, kHeight);
+        cairo_svg_surface_create_for_stream(CairoOutput::write, &file, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
     draw(cr, curve, marks);
     cairo_status_t status = cairo_status(cr);
@@ -240,5 +214,5 @@ void ResponsePlot::writeSvg(const ResponseCurve& curve, const PlotMarks& marks, 
         status = cairo_surface_status(surface);
     }
     cairo_surface_destroy(surface);
-    finishWriting(status, "SVG");
+    CairoOutput::finish(status, "SVG");
 }

@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
 
     EditorOptions editor;
     CLI::App* editorCommand =
-        app.add_subcommand("editor", "draw the plug-in's editor window as a picture");
+        app.add_subcommand("editor", "draw the plug-in's editor, without a window, as PNG");
     addProgramOptions(editorCommand, editor.settings);
+    addValueOptions(editorCommand, editor.settings);
+    addRateOption(editorCommand, editor.sampleRate);
     editorCommand->add_option("--png", editor.png, "write the picture as PNG")->required();
     addModuleOption(editorCommand, editor.module);
 

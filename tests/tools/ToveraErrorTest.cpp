@@ -80,6 +80,7 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         {{"preset", "save", "@p.txt"}, "a preset file name ends in .fxp", 2},
         {{"response", "--left", "1000"}, "response needs an output", 2},
         {{"info", "--rate", "800"}, "too low for the plug-in", 2},
+        {{"editor"}, "--png is required", 2},
     };
     for (const BadInput& c : cases) {
         TempFolder folder;
