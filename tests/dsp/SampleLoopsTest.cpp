@@ -46,7 +46,8 @@ std::vector<float> awkwardFloats(int frames, unsigned seed) {
 
 template <typename T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    // memcmp must not see the null data pointer of an empty vector
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 // The same bits, but where two NaNs meet in a sum the payload is the
