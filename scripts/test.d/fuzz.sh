@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 build=${TOVERA_BUILD_DIR:-$root/build}/fuzz
 seconds=${FUZZ_SECONDS:-50}
-targets="fuzz_host_sequence fuzz_chunk_reader"
+targets="fuzz_host_sequence fuzz_chunk_reader fuzz_preset_file"
 # The editor calls stay headless: no display, so no window is ever made from
 # the fuzzer's made-up parent window ids.
 unset DISPLAY
