@@ -32,9 +32,10 @@ double flushDenormal(double v) noexcept { return flushTiny(v); }
 
 // No early exit and no call per value: every core call ends here.
 void flushCascade(FilterSection* sections, int count) noexcept {
-    bool finite = true;
+    int finite = 1;
     for (int k = 0; k < count; ++k) {
-        finite &= std::isfinite(sections[k].s1) & std::isfinite(sections[k].s2);
+        finite &= static_cast<int>(std::isfinite(sections[k].s1)) &
+                  static_cast<int>(std::isfinite(sections[k].s2));
     }
     for (int k = 0; k < count; ++k) {
         FilterSection& s = sections[k];
