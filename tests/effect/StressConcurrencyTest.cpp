@@ -1,8 +1,9 @@
 // A validator's stress run through the entry: a thousand instances created
 // and destroyed, then rounds of audio in random block sizes on one thread
 // while a second changes parameters, restores chunks and takes the peak, with
-// sample-rate changes and program switches between the rounds. Run under
-// ThreadSanitizer too; the audio must stay finite throughout.
+// sample-rate changes and program switches between the rounds, and the
+// editor (headless) opened, idled and closed over and over while audio runs.
+// Run under ThreadSanitizer too; the audio must stay finite throughout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gui/headless/HeadlessBackend.h"
+#include "platform/vst2/AEffEditor.h"
 #include "platform/vst2/AEffect.h"
+#include "platform/vst2/AudioEffect.h"
 #include "shell/PluginEntry.h"
 
 namespace {
@@ -109,6 +113,49 @@ TEST(Stress, AudioWhileAnotherThreadChangesEverything) {
     EXPECT_TRUE(finite);
     EXPECT_GT(peak + effect->getParameter(effect, 4), 0.0f);
     dispatch(effect, effClose);
+}
+
+TEST(Stress, EditorOpenedAndClosedWhileAudioRuns) {
+    gui::useBackend(&gui::headless());
+    AEffect* effect = createEffectInstance(host);
+    ASSERT_NE(effect, nullptr);
+    dispatch(effect, effOpen);
+    dispatch(effect, effMainsChanged, 0, 1);
+    AEffEditor* editor = static_cast<AudioEffect*>(effect->object)->getEditor();
+    ASSERT_NE(editor, nullptr);
+
+    std::atomic<bool> editorDone{false};
+    std::atomic<bool> finite{true};
+    std::thread audio([&] {
+        std::mt19937 blocks(5);
+        // Loud enough to light the clip indicator the editor reads at idle.
+        std::vector<float> in(kMaxBlock), outL(kMaxBlock), outR(kMaxBlock);
+        for (std::size_t i = 0; i < in.size(); ++i) in[i] = (i % 3 == 0) ? 1.5f : -0.7f;
+        while (!editorDone) {
+            const auto frames = static_cast<VstInt32>(blocks() % (kMaxBlock + 1));
+            if (!processBlock(effect, in, outL, outR, frames)) finite = false;
+        }
+    });
+    std::mt19937 steps(3);
+    void* const hostWindow = reinterpret_cast<void*>(0x2a);
+    for (int round = 0; round < 200; ++round) {
+        if (dispatch(effect, effEditOpen, 0, 0, hostWindow) != 1) {
+            ADD_FAILURE() << "open refused in round " << round;
+            break;
+        }
+        for (int tick = 0; tick < 3; ++tick) {
+            effect->setParameter(effect, static_cast<VstInt32>(steps() % 3),
+                                 static_cast<float>(steps() % 1001) / 1000.0f);
+            dispatch(effect, effEditIdle);
+        }
+        dispatch(effect, effEditClose);
+        EXPECT_FALSE(editor->isOpen()) << round;
+    }
+    editorDone = true;
+    audio.join();
+    EXPECT_TRUE(finite);
+    dispatch(effect, effClose);
+    gui::useBackend(nullptr);
 }
 
 }  // namespace
