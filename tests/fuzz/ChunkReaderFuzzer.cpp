@@ -3,31 +3,11 @@
 // its size. Whatever is taken, the parameters stay within [0, 1], the
 // effect's own chunks are taken back, and audio stays finite.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "shell/PluginEntry.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GuardedBuffer.h"
-
-namespace {
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-VstIntPtr VST_CALL hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr) {
-    return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -35,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GuardedBuffer chunk(size - 1);
     for (std::size_t i = 1; i < size; ++i) chunk.data()[i - 1] = data[i];
 
-    AEffect* effect = createEffectInstance(hostCallback);
+    AEffect* effect = createEffectInstance(fuzzHostCallback);
     require(effect != nullptr, "an instance");
     dispatch(effect, effSetSampleRate, 0, 0, nullptr);
     dispatch(effect, effMainsChanged, 0, 1, nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/vst2/AEffect.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GuardedBuffer.h"
 
 extern "C" AEffect* VSTPluginMain(audioMasterCallback host);
@@ -23,18 +24,6 @@ constexpr int kMaxSteps = 64;
 constexpr VstInt32 kMaxFrames = 8192;
 // Input up to this size leaves the filter headroom before float overflow.
 constexpr float kSaneLevel = 1e30f;
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-VstIntPtr VST_CALL hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-    if (opcode == audioMasterVersion) return 2400;
-    return 0;
-}
 
 const VstInt32 kIndices[] = {0,
                              1,
@@ -376,7 +365,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    AEffect* effect = VSTPluginMain(hostCallback);
+    AEffect* effect = VSTPluginMain(fuzzHostCallback);
     require(effect != nullptr && effect->magic == kEffectMagic, "the entry answers an instance");
     Session session(effect);
     for (int i = 0; i < kMaxSteps && in.remaining_bytes() > 0; ++i) {

@@ -3,30 +3,14 @@
 // and goes into an effect the way tovera loads a preset (chunks through
 // setChunk, parameter lists through setParameter), after which the
 // parameters stay within [0, 1].
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "shell/PluginEntry.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tools/PresetFile.h"
 
 namespace {
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-VstIntPtr VST_CALL hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr) {
-    return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
-}
 
 void loadProgram(AEffect* effect, const PresetFile& program) {
     if (program.form == PresetForm::chunk) {
@@ -70,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(again.has_value(), "a written preset parses");
     require(again->serialize() == written, "a written preset reads back to the same bytes");
 
-    AEffect* effect = createEffectInstance(hostCallback);
+    AEffect* effect = createEffectInstance(fuzzHostCallback);
     require(effect != nullptr, "an instance");
     dispatch(effect, effMainsChanged, 0, 1, nullptr);
     load(effect, *preset);

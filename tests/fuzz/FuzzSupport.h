@@ -1,0 +1,25 @@
+// What the fuzz targets share: the invariant check that ends the run with a
+// message libFuzzer keeps, and the smallest host callback a plug-in accepts.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/vst2/AEffect.h"
+
+inline void require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+inline VstIntPtr VST_CALL fuzzHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*,
+                                           float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+inline VstIntPtr dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                          void* ptr) {
+    return effect->dispatcher(effect, opcode, index, value, ptr, 0.0f);
+}
