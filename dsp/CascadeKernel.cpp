@@ -26,20 +26,21 @@ namespace {
 // would call through the symbol table for every value.
 double flushTiny(double v) noexcept { return std::fabs(v) < 1e-25 ? 0.0 : v; }
 
+int withinLimit(double v) noexcept { return static_cast<int>(std::fabs(v) <= kLargestState); }
+
 }  // namespace
 
 double flushDenormal(double v) noexcept { return flushTiny(v); }
 
 // No early exit and no call per value: every core call ends here.
 void flushCascade(FilterSection* sections, int count) noexcept {
-    int finite = 1;
+    int usable = 1;  // NaN fails the comparison too
     for (int k = 0; k < count; ++k) {
-        finite &= static_cast<int>(std::isfinite(sections[k].s1)) &
-                  static_cast<int>(std::isfinite(sections[k].s2));
+        usable &= withinLimit(sections[k].s1) & withinLimit(sections[k].s2);
     }
     for (int k = 0; k < count; ++k) {
         FilterSection& s = sections[k];
-        s.s1 = finite ? flushTiny(s.s1) : 0.0;
-        s.s2 = finite ? flushTiny(s.s2) : 0.0;
+        s.s1 = usable ? flushTiny(s.s1) : 0.0;
+        s.s2 = usable ? flushTiny(s.s2) : 0.0;
     }
 }

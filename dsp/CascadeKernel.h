@@ -13,7 +13,14 @@ void runCascade(FilterSection* sections, int count, const double* in, double* ou
 // 0.0 when |v| < 1e-25, v otherwise (a NaN passes unchanged).
 double flushDenormal(double v) noexcept;
 
+// A state beyond this comes from no audio: even a 20 Hz section at 10 MHz
+// carries only about 1e10 times a constant full-scale input, so a non-finite
+// or absurd sample got in. Left alone, a huge finite state rings out as
+// infinities in 32-bit host buffers for seconds.
+constexpr double kLargestState = 1e30;
+
 // End-of-slice care of sections 0 .. count - 1: a cascade holding any state that
-// is not finite is cleared to zero (one bad sample must not silence it for
-// good); otherwise tiny states are flushed to zero.
+// is NaN or beyond kLargestState in magnitude is cleared to zero (one bad
+// sample must not silence it for good, nor make it ring out as infinities);
+// otherwise tiny states are flushed to zero.
 void flushCascade(FilterSection* sections, int count) noexcept;

@@ -34,14 +34,14 @@ struct Avx2Ops {
     }
 
     // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
-    // and the bits of lanes that are not finite numbers.
+    // and the bits of lanes that are NaN or beyond kLargestState.
     static Vec magnitude(Vec v) noexcept { return _mm256_andnot_pd(set1(-0.0), v); }
     static Vec zeroTiny(Vec v) noexcept {
         return _mm256_andnot_pd(_mm256_cmp_pd(magnitude(v), set1(1e-25), _CMP_LT_OQ), v);
     }
-    static int notFinite(Vec v) noexcept {
+    static int beyondLimit(Vec v) noexcept {
         return _mm256_movemask_pd(
-            _mm256_cmp_pd(magnitude(v), set1(1.7976931348623157e308), _CMP_NLE_UQ));
+            _mm256_cmp_pd(magnitude(v), set1(kLargestState), _CMP_NLE_UQ));
     }
 
     // The head's channels in the lowest group, previous one group up.

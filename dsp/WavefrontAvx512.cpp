@@ -34,13 +34,13 @@ struct Avx512Ops {
     }
 
     // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
-    // and the bits of lanes that are not finite numbers.
+    // and the bits of lanes that are NaN or beyond kLargestState.
     static Vec zeroTiny(Vec v) noexcept {
         const __mmask8 tiny = _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(1e-25), _CMP_LT_OQ);
         return _mm512_mask_blend_pd(tiny, v, _mm512_setzero_pd());
     }
-    static int notFinite(Vec v) noexcept {
-        return _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(1.7976931348623157e308), _CMP_NLE_UQ);
+    static int beyondLimit(Vec v) noexcept {
+        return _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(kLargestState), _CMP_NLE_UQ);
     }
 
     // The head's channels in the lowest group, previous one group up.

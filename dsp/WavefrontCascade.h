@@ -132,8 +132,8 @@ private:
     }
 
     // The state back into the sections, with the end-of-call flush done on the
-    // lanes: tiny values to zero, and a channel with any state that is not a
-    // finite number cleared altogether.
+    // lanes: tiny values to zero, and a channel with any state that is NaN or
+    // beyond kLargestState cleared altogether.
     WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Lanes& lanes) noexcept {
         bool finite[kChannels];
         for (bool& f : finite) f = true;
@@ -143,7 +143,7 @@ private:
             for (int g = 0; g < kGroups && g * kVectors + j < count; ++g) {
                 inUse |= ((1 << kChannels) - 1) << (g * kChannels);
             }
-            const int bad = (Ops::notFinite(w1[j]) | Ops::notFinite(w2[j])) & inUse;
+            const int bad = (Ops::beyondLimit(w1[j]) | Ops::beyondLimit(w2[j])) & inUse;
             for (int c = 0; c < kChannels; ++c) {
                 if ((bad & kChannelLanes[c]) != 0) finite[c] = false;
             }

@@ -35,13 +35,13 @@ struct Sse2Ops {
     }
 
     // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
-    // and the bits of lanes that are not finite numbers.
+    // and the bits of lanes that are NaN or beyond kLargestState.
     static Vec magnitude(Vec v) noexcept { return _mm_andnot_pd(set1(-0.0), v); }
     static Vec zeroTiny(Vec v) noexcept {
         return _mm_andnot_pd(_mm_cmplt_pd(magnitude(v), set1(1e-25)), v);
     }
-    static int notFinite(Vec v) noexcept {
-        return _mm_movemask_pd(_mm_cmpnle_pd(magnitude(v), set1(1.7976931348623157e308)));
+    static int beyondLimit(Vec v) noexcept {
+        return _mm_movemask_pd(_mm_cmpnle_pd(magnitude(v), set1(kLargestState)));
     }
 
     // The head's channels in the lowest group, previous one group up.

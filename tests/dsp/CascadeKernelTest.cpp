@@ -111,11 +111,13 @@ TEST(CascadeKernel, FlushTouchesOnlyTheSectionsInUse) {
     EXPECT_TRUE(std::isnan(sections[1].s2));
 }
 
-// One state that is not a number clears the whole cascade in use, so the next
-// slice starts from silence instead of repeating NaN for ever.
-TEST(CascadeKernel, NonFiniteStateClearsTheCascade) {
+// One state that is not a number, or beyond 1e30, clears the whole cascade in
+// use, so the next slice starts from silence instead of repeating NaN for ever
+// or ringing out as infinities.
+TEST(CascadeKernel, NonFiniteOrHugeStateClearsTheCascade) {
     for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
-                       -std::numeric_limits<double>::infinity()}) {
+                       -std::numeric_limits<double>::infinity(), std::nextafter(1e30, 1e31),
+                       -std::numeric_limits<double>::max()}) {
         std::vector<FilterSection> sections = designed(6);
         for (FilterSection& s : sections) s.s1 = s.s2 = 0.5;
         sections[2].s2 = bad;
@@ -126,4 +128,8 @@ TEST(CascadeKernel, NonFiniteStateClearsTheCascade) {
         }
         EXPECT_EQ(sections[3].s1, 0.5);
     }
+    std::vector<FilterSection> sections = designed(2);
+    sections[0].s1 = -1e30;  // the largest state that is kept
+    flushCascade(sections.data(), 1);
+    EXPECT_EQ(sections[0].s1, -1e30);
 }

@@ -360,12 +360,13 @@ TEST_P(EnginePair, TinySignalsAreFlushedAlike) {
     }
 }
 
-// A NaN or an infinity from the host: the output is poisoned in both alike, the
-// flush clears both cascades, and the next blocks agree again.
-TEST_P(EnginePair, NonFiniteInputIsRepairedAlike) {
+// A NaN, an infinity or the largest double from the host: the output is
+// poisoned in both alike, the flush clears both cascades, and the next blocks
+// agree again.
+TEST_P(EnginePair, NonFiniteOrHugeInputIsRepairedAlike) {
     setParam(CutFilterEngine::kOrder, 16.0);
-    for (double bad :
-         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()}) {
         std::vector<double> in0 = noise(2000, 41), in1 = noise(2000, 42);
         in0[1500] = bad;
         expectSameBlock(in0, in1, false);

@@ -225,10 +225,11 @@ TEST_F(Engine, SectionsLeavingUseKeepTheirStateAndResetSparesThem) {
     EXPECT_EQ(engine.cascade(0)[2].s1, at32[2].s1);
 }
 
-// One bad sample from the host poisons only its own slice: the flush clears the
-// cascade and the next slice sounds as from a fresh start.
-TEST_F(Engine, NonFiniteInputRecoversAtTheNextSlice) {
-    for (double bad : {kNaN, kInf, -kInf}) {
+// One bad sample from the host (not finite, or the largest float, 700 dB over
+// full scale) poisons only its own slice: the flush clears the cascade and the
+// next slice sounds as from a fresh start.
+TEST_F(Engine, NonFiniteOrAbsurdInputRecoversAtTheNextSlice) {
+    for (double bad : {kNaN, kInf, -kInf, double{std::numeric_limits<float>::max()}}) {
         CutFilterEngine poisoned;
         poisoned.setup(2, 2);
         poisoned.setParam(CutFilterEngine::kOrder, 8.0);
@@ -237,7 +238,7 @@ TEST_F(Engine, NonFiniteInputRecoversAtTheNextSlice) {
         fresh.setParam(CutFilterEngine::kOrder, 8.0);
 
         std::vector<float> in0(1024 + 512, 0.25f), in1(1024 + 512, -0.25f);
-        in0[100] = static_cast<float>(bad);
+        in0[1020] = static_cast<float>(bad);  // still ringing at the end of the slice
         std::vector<float> out0(in0.size()), out1(in0.size());
         float* ins[2] = {in0.data(), in1.data()};
         float* outs[2] = {out0.data(), out1.data()};

@@ -96,13 +96,20 @@ std::size_t recordSize(VstInt32 opcode) {
     }
 }
 
+// TOVERA_FUZZ_TRACE=1 prints the decoded calls of an input.
+template <typename... Args>
+void trace(const char* format, Args... args) {
+    static const bool on = std::getenv("TOVERA_FUZZ_TRACE") != nullptr;
+    if (on) std::fprintf(stderr, format, args...);
+}
+
 class Session {
 public:
     explicit Session(AEffect* instance) : effect(instance) {}
 
     void step(FuzzedDataProvider& in) {
         const int kind = in.ConsumeIntegralInRange<int>(0, 11);
-        if (std::getenv("TOVERA_FUZZ_TRACE") != nullptr) std::fprintf(stderr, "step %d\n", kind);
+        trace("step %d\n", kind);
         switch (kind) {
             case 0:
                 dispatchAny(in);
@@ -116,15 +123,22 @@ public:
             case 3:
                 processFloat(in, false);
                 break;
-            case 4:
-                effect->setParameter(effect, pickIndex(in), pickFloat(in));
+            case 4: {
+                const VstInt32 index = pickIndex(in);
+                const float value = pickFloat(in);
+                trace("setParameter %d %g\n", index, static_cast<double>(value));
+                effect->setParameter(effect, index, value);
                 break;
+            }
             case 5:
                 (void)effect->getParameter(effect, pickIndex(in));
                 break;
-            case 6:
-                dispatch(effSetSampleRate, 0, 0, nullptr, pickFloat(in));
+            case 6: {
+                const float rate = pickFloat(in);
+                trace("setSampleRate %g\n", static_cast<double>(rate));
+                dispatch(effSetSampleRate, 0, 0, nullptr, rate);
                 break;
+            }
             case 7:
                 dispatch(effMainsChanged, 0, in.ConsumeBool() ? 1 : 0, nullptr, 0.0f);
                 break;
@@ -203,10 +217,8 @@ private:
         GuardedBuffer buffer(size);
         fillFrom(in, buffer);
         buffer.data()[size - 1] = 0;  // a text the host hands over is terminated
-        if (std::getenv("TOVERA_FUZZ_TRACE") != nullptr) {
-            std::fprintf(stderr, "dispatch %d %d %ld buffer %zu\n", opcode, index,
-                         static_cast<long>(value), nullPointer ? 0 : size);
-        }
+        trace("dispatch %d %d %ld buffer %zu\n", opcode, index, static_cast<long>(value),
+              nullPointer ? 0 : size);
         dispatch(opcode, index, value, nullPointer ? nullptr : buffer.data(), opt);
         require(buffer.guardsIntact(), "guard zones around the dispatcher's buffer");
         if (bound != 0 && !nullPointer) {
@@ -323,6 +335,8 @@ private:
         Sample* outputs[2] = {reinterpret_cast<Sample*>(outL.data()),
                               reinterpret_cast<Sample*>(outR.data())};
         Sample** out = inPlace ? inputs : outputs;
+        trace("process %d frames, input %s, %s\n", frames, sane ? "sane" : "extreme",
+              missing ? "no inputs" : inPlace ? "in place" : "apart");
         call(missing ? nullptr : inputs, out, frames);
         require(
             inL.guardsIntact() && inR.guardsIntact() && outL.guardsIntact() && outR.guardsIntact(),
