@@ -135,8 +135,8 @@ private:
     // lanes: tiny values to zero, and a channel with any state that is NaN or
     // beyond kLargestState cleared altogether.
     WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Lanes& lanes) noexcept {
-        bool finite[kChannels];
-        for (bool& f : finite) f = true;
+        bool usable[kChannels];
+        for (bool& u : usable) u = true;
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             int inUse = 0;  // the lanes of sections 0 .. count - 1
@@ -145,15 +145,15 @@ private:
             }
             const int bad = (Ops::beyondLimit(w1[j]) | Ops::beyondLimit(w2[j])) & inUse;
             for (int c = 0; c < kChannels; ++c) {
-                if ((bad & kChannelLanes[c]) != 0) finite[c] = false;
+                if ((bad & kChannelLanes[c]) != 0) usable[c] = false;
             }
             Ops::store(lanes[kS1] + j * Ops::kWidth, Ops::zeroTiny(w1[j]));
             Ops::store(lanes[kS2] + j * Ops::kWidth, Ops::zeroTiny(w2[j]));
         }
         for (int k = 0; k < count; ++k) {
             for (int c = 0; c < kChannels; ++c) {
-                cascades[c][k].s1 = finite[c] ? lanes[kS1][laneOf(k, c)] : 0.0;
-                cascades[c][k].s2 = finite[c] ? lanes[kS2][laneOf(k, c)] : 0.0;
+                cascades[c][k].s1 = usable[c] ? lanes[kS1][laneOf(k, c)] : 0.0;
+                cascades[c][k].s2 = usable[c] ? lanes[kS2][laneOf(k, c)] : 0.0;
             }
         }
     }
