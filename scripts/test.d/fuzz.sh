@@ -2,13 +2,16 @@
 # The libFuzzer targets of tests/fuzz: a clang build with AddressSanitizer,
 # UndefinedBehaviorSanitizer and coverage; each target first replays its
 # corpus in tests/fuzz/corpus/<target> (seeds and every crash found), then
-# fuzzes for FUZZ_SECONDS (default 50) from a scratch copy of it.
-# A long run: FUZZ_SECONDS=1800 bash scripts/test.d/fuzz.sh
+# fuzzes for FUZZ_SECONDS (default 50) from a scratch copy of it, with the
+# random seed FUZZ_SEED (default 1, so the test command's run is repeatable;
+# 0 lets libFuzzer pick one).
+# A long run: FUZZ_SECONDS=1800 FUZZ_SEED=0 bash scripts/test.d/fuzz.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
 build=${TOVERA_BUILD_DIR:-$root/build}/fuzz
 seconds=${FUZZ_SECONDS:-50}
+seed=${FUZZ_SEED:-1}
 targets="fuzz_host_sequence fuzz_chunk_reader fuzz_preset_file"
 # The editor calls stay headless: no display, so no window is ever made from
 # the fuzzer's made-up parent window ids.
@@ -29,7 +32,7 @@ for target in $targets; do
   "$build/tests/fuzz/$target" "$seeds"/* 2>"$work/replay.log" || { cat "$work/replay.log"; exit 1; }
   echo "--- $target: fuzzing for ${seconds}s"
   cp "$seeds"/* "$work/corpus/"
-  if ! "$build/tests/fuzz/$target" "$work/corpus" -max_total_time="$seconds" -timeout=10 \
+  if ! "$build/tests/fuzz/$target" "$work/corpus" -max_total_time="$seconds" -seed="$seed" -timeout=10 \
       -rss_limit_mb=1024 -max_len=4096 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" 2>"$work/fuzz.log"; then
     tail -60 "$work/fuzz.log"
