@@ -32,7 +32,10 @@ void addValueOptions(CLI::App* command, EffectSettings& settings) {
                         "slope in dB/Oct: 6, 12, 18, 24, 36, 48, 72, 96, 144 or 192");
 }
 
-void addRateOption(CLI::App* command, int& rate) {
+// What every command that runs the plug-in without an audio file takes.
+void addSettingsAndRateOptions(CLI::App* command, EffectSettings& settings, int& rate) {
+    addProgramOptions(command, settings);
+    addValueOptions(command, settings);
     command->add_option("--rate", rate, "sample rate the plug-in runs at")->capture_default_str();
 }
 
@@ -62,9 +65,7 @@ int main(int argc, char** argv) {
 
     InfoOptions info;
     CLI::App* infoCommand = app.add_subcommand("info", "what the plug-in says about itself");
-    addProgramOptions(infoCommand, info.settings);
-    addValueOptions(infoCommand, info.settings);
-    addRateOption(infoCommand, info.sampleRate);
+    addSettingsAndRateOptions(infoCommand, info.settings, info.sampleRate);
     addModuleOption(infoCommand, info.module);
 
     CLI::App* presetCommand = app.add_subcommand("preset", "write or show .fxp and .fxb files");
@@ -73,9 +74,7 @@ int main(int argc, char** argv) {
     CLI::App* saveCommand = presetCommand->add_subcommand(
         "save", "write the current program (.fxp) or the bank (.fxb)");
     saveCommand->add_option("FILE", save.file, "preset file to write")->required();
-    addProgramOptions(saveCommand, save.settings);
-    addValueOptions(saveCommand, save.settings);
-    addRateOption(saveCommand, save.sampleRate);
+    addSettingsAndRateOptions(saveCommand, save.settings, save.sampleRate);
     addModuleOption(saveCommand, save.module);
     std::string showFile;
     CLI::App* showCommand = presetCommand->add_subcommand("show", "print what a preset holds");
@@ -84,9 +83,7 @@ int main(int argc, char** argv) {
     ResponseOptions response;
     CLI::App* responseCommand =
         app.add_subcommand("response", "plot the magnitude response measured through the plug-in");
-    addProgramOptions(responseCommand, response.settings);
-    addValueOptions(responseCommand, response.settings);
-    addRateOption(responseCommand, response.sampleRate);
+    addSettingsAndRateOptions(responseCommand, response.settings, response.sampleRate);
     responseCommand->add_option("--png", response.png, "write the plot as PNG");
     responseCommand->add_option("--svg", response.svg, "write the plot as SVG");
     responseCommand->add_option("--csv", response.csv, "write the measured curve as CSV");
@@ -95,9 +92,7 @@ int main(int argc, char** argv) {
     EditorOptions editor;
     CLI::App* editorCommand =
         app.add_subcommand("editor", "draw the plug-in's editor, without a window, as PNG");
-    addProgramOptions(editorCommand, editor.settings);
-    addValueOptions(editorCommand, editor.settings);
-    addRateOption(editorCommand, editor.sampleRate);
+    addSettingsAndRateOptions(editorCommand, editor.settings, editor.sampleRate);
     editorCommand->add_option("--png", editor.png, "write the picture as PNG")->required();
     addModuleOption(editorCommand, editor.module);
 
