@@ -1,8 +1,10 @@
-// The engine's parameter entry, design publication and cores.
+// The engine's parameter entry, the audio thread's take of the newest values
+// and its designs, and the cores.
 #include "dsp/CutFilterEngine.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "dsp/FloatEnvironment.h"
 
@@ -14,19 +16,12 @@ constexpr double kEdgeFraction = 1.0 / (1 << 20);
 
 int roundHalfUp(double value) noexcept { return static_cast<int>(std::floor(value + 0.5)); }
 
-void adoptCoefficients(const FilterSection* from, FilterSection* to) noexcept {
-    for (int k = 0; k < CutFilterEngine::kMaxSections; ++k) {
-        to[k].b0 = from[k].b0;
-        to[k].b1 = from[k].b1;
-        to[k].b2 = from[k].b2;
-        to[k].a1 = from[k].a1;
-        to[k].a2 = from[k].a2;
-    }
-}
+bool sameBits(double a, double b) noexcept { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-CutFilterEngine::CutFilterEngine() noexcept : kernels(&cascadeKernels(fastestCascadeIsa())) {
+CutFilterEngine::CutFilterEngine() noexcept
+    : source(&own), kernels(&cascadeKernels(fastestCascadeIsa())) {
     setOutputPeakEnabled(true);
     chooseKernels();
 }
@@ -36,72 +31,80 @@ CutFilterEngine::~CutFilterEngine() = default;
 void CutFilterEngine::setup(int inputs, int outputs) {
     configure(inputs, outputs);
     const ScopedFloatEnvironment environment;
-    designLeft();
-    designRight();
-    publish();
+    designChanged(live, true);
+}
+
+void CutFilterEngine::setDesignSource(DesignSource* newSource) noexcept {
+    source = newSource != nullptr ? newSource : &own;
+    own.markChanged();
+}
+
+int CutFilterEngine::orderFor(double value) noexcept {
+    return roundHalfUp(std::clamp(value, 1.0, double{SectionDesigner::kMaxOrder}));
 }
 
 void CutFilterEngine::setParam(int index, double value) noexcept {
     if (std::isnan(value)) return;
-    const ScopedFloatEnvironment environment;
     switch (index) {
         case kLeftCutoff:
-            leftCutoff = value;
-            designLeft();
+            own.setLeftCutoff(value);
             break;
         case kRightCutoff:
-            rightCutoff = value;
-            designRight();
+            own.setRightCutoff(value);
             break;
         case kOrder:
-            order = roundHalfUp(std::clamp(value, 1.0, double{SectionDesigner::kMaxOrder}));
-            designLeft();
-            designRight();
+            own.setOrder(orderFor(value));
             break;
         default:
-            return;
+            break;
     }
-    publish();
 }
 
 void CutFilterEngine::setSampleRate(float sampleRate) noexcept {
-    const ScopedFloatEnvironment environment;
-    designer.setSampleRate(sampleRate);
-    designLeft();
-    designRight();
-    publish();
+    if (!(sampleRate > 0.0f) || !std::isfinite(sampleRate)) return;
+    rate.store(sampleRate);
+    rateChanged.store(true);
 }
 
 // The held cut-off as it is when the designer can take it; otherwise the
 // nearest edge of the range it can (the parameter layer never sends such
 // values, but a wrong one must not make the filter unstable).
 double CutFilterEngine::designableCutoff(double cutoff) const noexcept {
-    const double rate = designer.getSampleRate();
-    if (cutoff <= 0.0) return rate * kEdgeFraction;
-    if (cutoff >= rate * 0.5) return rate * (0.5 - kEdgeFraction);
+    const double sampleRate = designer.getSampleRate();
+    if (cutoff <= 0.0) return sampleRate * kEdgeFraction;
+    if (cutoff >= sampleRate * 0.5) return sampleRate * (0.5 - kEdgeFraction);
     return cutoff;
 }
 
-void CutFilterEngine::designLeft() noexcept {
-    design.sectionCount = designer.design(designableCutoff(leftCutoff), order, design.left);
+void CutFilterEngine::adoptNewestValues() noexcept {
+    const bool newRate = rateChanged.load(std::memory_order_relaxed) && rateChanged.exchange(false);
+    DesignValues values = live;
+    const bool newValues = source->takeChanged(values);
+    if (!newRate && !newValues) return;
+    const ScopedFloatEnvironment environment;
+    if (newRate) designer.setSampleRate(rate.load());
+    designChanged(values, newRate);
 }
 
-void CutFilterEngine::designRight() noexcept {
-    design.sectionCount = designer.design(designableCutoff(rightCutoff), order, design.right);
-}
-
-void CutFilterEngine::publish() noexcept {
-    designs.writeSlot() = design;
-    designs.publish();
-}
-
-void CutFilterEngine::adoptNewestDesign() noexcept {
-    if (!designs.adopt()) return;
-    const CoefficientSet& newest = designs.readSlot();
-    adoptCoefficients(newest.left, leftSections);
-    adoptCoefficients(newest.right, rightSections);
-    liveSectionCount = newest.sectionCount;
-    chooseKernels();
+// Each channel whose cut-off, the order or the rate changed is designed once.
+void CutFilterEngine::designChanged(const DesignValues& values, bool rateChanged_) noexcept {
+    DesignValues next = values;
+    if (std::isnan(next.leftCutoff)) next.leftCutoff = live.leftCutoff;
+    if (std::isnan(next.rightCutoff)) next.rightCutoff = live.rightCutoff;
+    next.order = std::clamp(next.order, 1, SectionDesigner::kMaxOrder);
+    const bool all = rateChanged_ || next.order != live.order;
+    int count = liveSectionCount;
+    if (all || !sameBits(next.leftCutoff, live.leftCutoff)) {
+        count = designer.design(designableCutoff(next.leftCutoff), next.order, leftSections);
+    }
+    if (all || !sameBits(next.rightCutoff, live.rightCutoff)) {
+        count = designer.design(designableCutoff(next.rightCutoff), next.order, rightSections);
+    }
+    live = next;
+    if (count != liveSectionCount) {
+        liveSectionCount = count;
+        chooseKernels();
+    }
 }
 
 void CutFilterEngine::chooseKernels() noexcept {
@@ -117,29 +120,29 @@ bool CutFilterEngine::useKernels(CascadeIsa isa) noexcept {
 }
 
 void CutFilterEngine::resetState() noexcept {
-    adoptNewestDesign();
+    adoptNewestValues();
     SectionDesigner::clearStates(leftSections, liveSectionCount);
     SectionDesigner::clearStates(rightSections, liveSectionCount);
 }
 
 void CutFilterEngine::processMono(const double* const* inputs, double* const* outputs,
                                   int frames) noexcept {
-    adoptNewestDesign();
+    adoptNewestValues();
     monoKernel(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
 }
 
 void CutFilterEngine::processStereo(const double* const* inputs, double* const* outputs,
                                     int frames) noexcept {
-    adoptNewestDesign();
+    adoptNewestValues();
     stereoKernel(leftSections, rightSections, liveSectionCount, inputs, outputs, frames);
 }
 
 const FilterSection* CutFilterEngine::cascade(int channel) noexcept {
-    adoptNewestDesign();
+    adoptNewestValues();
     return channel == 1 ? rightSections : leftSections;
 }
 
 int CutFilterEngine::sectionCount() noexcept {
-    adoptNewestDesign();
+    adoptNewestValues();
     return liveSectionCount;
 }

@@ -3,16 +3,20 @@
 // Butterworth high-pass sections with one shared order.
 #pragma once
 
+#include <atomic>
+
 #include "dsp/CascadeKernels.h"
+#include "dsp/DesignSource.h"
 #include "dsp/FilterSection.h"
 #include "dsp/ProcessFrame.h"
 #include "dsp/SectionDesigner.h"
-#include "dsp/TripleBuffer.h"
 
-// Designs are computed on the caller's thread and handed to the audio thread
-// whole through a triple buffer; the audio thread adopts the newest at the start
-// of every core call (each slice, or each block on the direct 64-bit entry) and
-// keeps the filter state in place, so a redesign never clears the sound.
+// Writers only store values (EngineParams, or the source the owner installs)
+// and mark them changed; the audio thread, at the start of every core call
+// (each slice, or each block on the direct 64-bit entry), takes the newest
+// whole set and designs each channel whose values changed, once, however many
+// changes arrived. It keeps the filter state in place, so a redesign never
+// clears the sound. Nothing of this waits, locks or allocates.
 class CutFilterEngine : public ProcessFrame {
 public:
     static constexpr int kMaxSections = kMaxCascadeSections;
@@ -23,80 +27,75 @@ public:
     CutFilterEngine() noexcept;
     ~CutFilterEngine() override;
 
-    // Set-up thread, once, before any audio: configures the frame and designs
-    // both cascades for 1000 Hz, order 1, 44100 Hz. Counts outside 1..2 throw
-    // UException kChannelCount.
+    // [host, suspended] Once, before any audio: configures the frame and
+    // designs both cascades for 1000 Hz, order 1, 44100 Hz. Counts outside
+    // 1..2 throw UException kChannelCount.
     void setup(int inputs, int outputs);
 
-    // Control thread (one at a time), also while audio runs. index 0 left
-    // cut-off in Hz, 1 right cut-off in Hz, 2 order (rounded half up); any other
-    // index is ignored. Redesigns at once; the audio thread adopts it at its
-    // next slice. A NaN is ignored; a cut-off at or below 0 or at or above half
+    // [host, suspended] From now on the audio thread takes its values from
+    // source (which must outlive the engine's audio); null: the engine's own
+    // values again. Everything changed is designed at the next slice.
+    void setDesignSource(DesignSource* source) noexcept;
+
+    // [any thread] The engine's own values. index 0 left cut-off in Hz, 1
+    // right cut-off in Hz, 2 order (rounded half up); any other index is
+    // ignored. The audio thread designs from the newest values at its next
+    // slice. A NaN is ignored; a cut-off at or below 0 or at or above half
     // the rate, and an order outside 1..64, are designed clamped into range.
     void setParam(int index, double value) noexcept;
-    // Control thread (one at a time), also while audio runs. A rate that is not
-    // a finite number above 0 keeps the previous one; both cascades are redesigned.
+    // [any thread] A rate that is not a finite number above 0 keeps the
+    // previous one; both cascades are designed for it at the next slice.
     void setSampleRate(float sampleRate) noexcept;
+    // The order setParam stores for a value (not NaN).
+    static int orderFor(double value) noexcept;
 
-    // Control thread: the values as last set.
-    double getLeftCutoff() const noexcept { return leftCutoff; }
-    double getRightCutoff() const noexcept { return rightCutoff; }
-    int getOrder() const noexcept { return order; }
-    double getSampleRate() const noexcept { return designer.getSampleRate(); }
+    // [any thread] The engine's own values as last set.
+    double getLeftCutoff() const noexcept { return own.getLeftCutoff(); }
+    double getRightCutoff() const noexcept { return own.getRightCutoff(); }
+    int getOrder() const noexcept { return own.getOrder(); }
+    double getSampleRate() const noexcept { return static_cast<double>(rate.load()); }
 
-    // Host thread while no audio runs: from now on the cascades run on the
-    // kernel family for isa when the processor supports it (answers whether it
-    // does; otherwise nothing changes). The engine starts with the fastest; all
-    // give the same bits, so this is for comparing them.
+    // [host, suspended] From now on the cascades run on the kernel family for
+    // isa when the processor supports it (answers whether it does; otherwise
+    // nothing changes). The engine starts with the fastest; all give the same
+    // bits, so this is for comparing them.
     bool useKernels(CascadeIsa isa) noexcept;
-    // Host thread: the family in use.
+    // [host, suspended] The family in use.
     CascadeIsa getKernels() const noexcept { return kernels->isa; }
 
-    // Host thread while no audio runs: clears the state of the sections in use
-    // (of the newest design) in both cascades; the others keep theirs.
+    // [host, suspended] Takes the newest values, then clears the state of the
+    // sections in use in both cascades; the others keep theirs.
     void resetState() noexcept override;
 
-    // Audio thread.
+    // [audio]
     void processMono(const double* const* inputs, double* const* outputs,
                      int frames) noexcept override;
     void processStereo(const double* const* inputs, double* const* outputs,
                        int frames) noexcept override;
 
-    // Audio thread, or any thread while no audio runs: adopts the newest
-    // design, then shows the kMaxSections sections the audio runs for channel
-    // 0 (left) or 1 (right), and how many of them are in use.
+    // [audio] (or [host, suspended]): takes the newest values, then shows the
+    // kMaxSections sections the audio runs for channel 0 (left) or 1
+    // (right), and how many of them are in use.
     const FilterSection* cascade(int channel) noexcept;
     int sectionCount() noexcept;
 
 private:
-    // A whole design: what the audio thread adopts in one piece.
-    struct CoefficientSet {
-        FilterSection left[kMaxSections];
-        FilterSection right[kMaxSections];
-        int sectionCount = 1;
-    };
-
-    void designLeft() noexcept;
-    void designRight() noexcept;
-    void publish() noexcept;
+    void adoptNewestValues() noexcept;
+    void designChanged(const DesignValues& values, bool rateChanged) noexcept;
     double designableCutoff(double cutoff) const noexcept;
-    void adoptNewestDesign() noexcept;
     void chooseKernels() noexcept;
 
-    // Control side: the held parameters and the current design, from which
-    // every published set is copied (sections behind the count keep their
-    // coefficients there).
+    // Control side: the engine's own values and the rate, for any writer.
+    EngineParams own;
+    std::atomic<float> rate{44100.0f};
+    std::atomic<bool> rateChanged{false};
+    DesignSource* source;
+
+    // Audio side: the values designed last, the designer (with its cached
+    // pole angles), and the cascades the cores run, state owned here; the
+    // kernels chosen for the section count whenever it changes.
+    DesignValues live;
     SectionDesigner designer;
-    double leftCutoff = 1000.0;
-    double rightCutoff = 1000.0;
-    int order = 1;
-    CoefficientSet design;
-
-    TripleBuffer<CoefficientSet> designs;
-
-    // Audio side: the cascades the cores run, coefficients adopted from the
-    // newest design, state owned here; the kernels chosen for the section
-    // count whenever a design is adopted.
     FilterSection leftSections[kMaxSections];
     FilterSection rightSections[kMaxSections];
     int liveSectionCount = 1;

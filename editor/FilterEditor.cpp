@@ -98,8 +98,8 @@ bool FilterEditor::openWith(void* ptr, gui::Backend* backend) {
 
 void FilterEditor::build(void* ptr, gui::Backend* backend) {
     AEffGUIEditor::open(ptr);
-    editorThread = std::this_thread::get_id();
-    handedOver = 0;
+    editorThread.store(std::this_thread::get_id());
+    handedOver.store(0);
     for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = make<CBitmap>(kFirstBitmap + i);
     frame = make<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr, this,
                          backend);
@@ -248,11 +248,12 @@ void FilterEditor::showClip(bool lit) {
 
 void FilterEditor::setParameter(VstInt32 index, float value) {
     if (index < 0 || index >= kParameterCount || !opened) return;
-    if (std::this_thread::get_id() != editorThread) {
+    if (std::this_thread::get_id() != editorThread.load()) {
         handedValues[static_cast<std::size_t>(index)].store(value);
         handedOver.fetch_or(1u << index);
         return;
     }
+    handedOver.fetch_and(~(1u << index));
     apply(index, value);
 }
 

@@ -52,8 +52,9 @@ public:
     bool isOpen() override { return opened; }
     // Editor thread: the host's editor idle and the kit's idle pump.
     void idle() override;
-    // Any thread: parameter index now has this normalized value. On the
-    // editor's thread the controls follow at once (marked dirty); from any
+    // [any thread] Parameter index now has this normalized value. On the
+    // editor's thread the controls follow at once (marked dirty), and a value
+    // handed over earlier for the index is dropped, being older; from any
     // other thread the value is handed over and shown at the next idle.
     void setParameter(VstInt32 index, float value) override;
 
@@ -135,9 +136,10 @@ private:
     ClipIndicator* clipIndicator = nullptr;
     CParamDisplay* versionReadout = nullptr;
 
-    // The thread the window was opened on, and values other threads handed
-    // over for it (bit i of handedOver: handedValues[i] waits).
-    std::thread::id editorThread;
+    // The thread the window was opened on (read from any thread), and values
+    // other threads handed over for it (bit i of handedOver: handedValues[i]
+    // waits).
+    std::atomic<std::thread::id> editorThread{};
     std::array<std::atomic<float>, kParameterCount> handedValues{};
     std::atomic<unsigned> handedOver{0};
     // Parameters the user's current gesture has begun editing (bit per index).

@@ -35,25 +35,26 @@ Parameter::~Parameter() {
     mapping.reset();
 }
 
-double Parameter::getNormalized() const noexcept {
-    return normalizedIsMaster ? normalized : mapping->toNormalized(plain);
+double Parameter::masterFrom(double value, bool valueIsNormalized) const noexcept {
+    if (valueIsNormalized == normalizedIsMaster) return value;
+    return valueIsNormalized ? mapping->toPlain(value) : mapping->toNormalized(value);
 }
 
-void Parameter::setNormalized(double value) noexcept {
-    normalized = value;
-    plain = mapping->toPlain(value);
+double Parameter::getNormalized() const noexcept {
+    const double value = master.load();
+    return normalizedIsMaster ? value : mapping->toNormalized(value);
 }
+
+void Parameter::setNormalized(double value) noexcept { master.store(masterFrom(value, true)); }
 
 double Parameter::getPlain() const noexcept {
-    return normalizedIsMaster ? mapping->toPlain(normalized) : plain;
+    const double value = master.load();
+    return normalizedIsMaster ? mapping->toPlain(value) : value;
 }
 
-void Parameter::setPlain(double value) noexcept {
-    plain = value;
-    normalized = mapping->toNormalized(value);
-}
+void Parameter::setPlain(double value) noexcept { master.store(masterFrom(value, false)); }
 
-ValueText Parameter::getDisplay() const noexcept { return formatter->format(toSingle(plain)); }
+ValueText Parameter::getDisplay() const noexcept { return formatter->format(toSingle(getPlain())); }
 
 std::unique_ptr<Parameter> makeParameter(ParamMapping* mapping, ParamInfo* info,
                                          ValueFormatter* formatter, double value,
@@ -61,7 +62,6 @@ std::unique_ptr<Parameter> makeParameter(ParamMapping* mapping, ParamInfo* info,
     std::unique_ptr<Parameter> parameter(allocate<Parameter>());
     if (mapping != nullptr) {
         parameter->mapping = CountedRef<ParamMapping>::retained(mapping);
-        parameter->plain = mapping->toPlain(parameter->normalized);
     }
     if (info != nullptr) {
         parameter->info.reset();
@@ -72,12 +72,6 @@ std::unique_ptr<Parameter> makeParameter(ParamMapping* mapping, ParamInfo* info,
         parameter->formatter = CountedRef<ValueFormatter>::retained(formatter);
     }
     parameter->normalizedIsMaster = valueIsNormalized;
-    if (valueIsNormalized) {
-        parameter->normalized = value;
-        parameter->plain = parameter->mapping->toPlain(value);
-    } else {
-        parameter->plain = value;
-        parameter->normalized = parameter->mapping->toNormalized(value);
-    }
+    parameter->master.store(value);
     return parameter;
 }

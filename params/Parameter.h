@@ -1,7 +1,8 @@
-// Parameter: one value of one program, kept as a normalized and a plain value
-// of which one is the master, with its shared mapping, formatter and info.
+// Parameter: one value of one program, kept as its master value (normalized
+// or plain), with its shared mapping, formatter and info.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -21,14 +22,28 @@ public:
     Parameter(const Parameter&) = delete;
     Parameter& operator=(const Parameter&) = delete;
 
-    // The master value is answered as stored; the other one is derived
-    // through the mapping at each read, so a range that moved is followed.
+    // [any thread] The master value is answered as stored; the other one is
+    // derived through the mapping at each read, so a range that moved is
+    // followed. The master value is one atomic: a reader gets one writer's
+    // value whole, and the last store wins. (The mapping itself changes only
+    // with the sample rate: [host, suspended].)
     double getNormalized() const noexcept;
     void setNormalized(double normalized) noexcept;
     double getPlain() const noexcept;
     void setPlain(double plain) noexcept;
+    // [any thread] The plain value becomes limit(plain) in one atomic step: a
+    // value another thread stores meanwhile is limited in turn, never lost.
+    template <typename Limit>
+    void updatePlain(Limit limit) noexcept {
+        double seen = master.load();
+        for (;;) {
+            const double plainNow = normalizedIsMaster ? mapping->toPlain(seen) : seen;
+            const double wanted = masterFrom(limit(plainNow), false);
+            if (wanted == seen || master.compare_exchange_weak(seen, wanted)) return;
+        }
+    }
 
-    // The stored plain value, in single precision, through the formatter.
+    // [any thread] The plain value, in single precision, through the formatter.
     ValueText getDisplay() const noexcept;
     const std::string& getName() const noexcept { return info->getName(); }
     const std::string& getLabel() const noexcept { return info->getLabel(); }
@@ -43,9 +58,12 @@ private:
     friend std::unique_ptr<Parameter> makeParameter(ParamMapping*, ParamInfo*, ValueFormatter*,
                                                     double, bool);
 
+    // The value a setter converts to the master: the plain value (as given)
+    // or, for a normalized master, the normalized value.
+    double masterFrom(double value, bool valueIsNormalized) const noexcept;
+
     bool normalizedIsMaster = false;
-    double normalized = 0.0;
-    double plain = 0.0;
+    std::atomic<double> master{0.0};
     CountedRef<ParamInfo> info;
     CountedRef<ValueFormatter> formatter;
     CountedRef<ParamMapping> mapping;

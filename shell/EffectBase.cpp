@@ -36,10 +36,11 @@ EffectBase::EffectBase(audioMasterCallback master, VstInt32 programCount, VstInt
 EffectBase::~EffectBase() { ProgramList().swap(programs); }
 
 Program* EffectBase::currentProgram() const noexcept {
-    if (curProgram < 0 || static_cast<std::size_t>(curProgram) >= programs.size()) {
+    const VstInt32 index = currentIndex.load();
+    if (index < 0 || static_cast<std::size_t>(index) >= programs.size()) {
         return nullptr;
     }
-    return programs[static_cast<std::size_t>(curProgram)].get();
+    return programs[static_cast<std::size_t>(index)].get();
 }
 
 Parameter* EffectBase::currentParameter(VstInt32 index) const noexcept {
@@ -57,12 +58,14 @@ float EffectBase::getParameter(VstInt32 index) noexcept {
 }
 
 void EffectBase::setProgramName(char* name) {
+    const std::lock_guard<std::mutex> lock(control);
     if (Program* program = currentProgram()) {
         program->setName(name);  // out of memory keeps the old name
     }
 }
 
 void EffectBase::getProgramName(char* name) {
+    const std::lock_guard<std::mutex> lock(control);
     if (const Program* program = currentProgram()) {
         copyHostText(name, program->getName().c_str(), kProgramNameBound);
     }
@@ -101,6 +104,7 @@ bool EffectBase::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
     if (index < 0 || index >= numPrograms || static_cast<std::size_t>(index) >= programs.size()) {
         return false;
     }
+    const std::lock_guard<std::mutex> lock(control);
     copyHostText(text, programs[static_cast<std::size_t>(index)]->getName().c_str(),
                  kProgramNameBound);
     return true;
@@ -116,13 +120,15 @@ bool EffectBase::getVendorString(char* text) {
 }
 
 bool EffectBase::copyProgram(VstInt32 destination) {
-    const Program* current = currentProgram();
-    if (current == nullptr || destination < 0 || destination >= numPrograms ||
-        destination == curProgram || static_cast<std::size_t>(destination) >= programs.size()) {
+    const std::lock_guard<std::mutex> lock(control);
+    const Program* source = currentProgram();
+    if (source == nullptr || destination < 0 || destination >= numPrograms ||
+        destination == currentIndex.load() ||
+        static_cast<std::size_t>(destination) >= programs.size()) {
         return false;
     }
     const ScopedFloatEnvironment environment;
-    return programs[static_cast<std::size_t>(destination)]->assignFrom(*current);
+    return programs[static_cast<std::size_t>(destination)]->assignFrom(*source);
 }
 
 void EffectBase::checkConnections() {

@@ -3,6 +3,9 @@
 // parameters and programs. Nothing here depends on the filter.
 #pragma once
 
+#include <atomic>
+#include <mutex>
+
 #include "params/ProgramBank.h"
 #include "platform/vst2/AudioEffectX.h"
 
@@ -17,24 +20,29 @@ public:
     // Frees the list's storage; the programs are deleted by the derived effect.
     ~EffectBase() override;
 
-    // Any thread: the current program's normalized value; 0 for no parameter.
+    // [any thread] The current program's normalized value; 0 for no parameter.
     float getParameter(VstInt32 index) noexcept override;
+    // [any thread] The current program's index.
+    VstInt32 getProgram() override { return currentIndex.load(); }
 
-    // Host threads. Text queries leave the buffer untouched for an index
-    // without a parameter or program.
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
+    // [any thread] Parameter texts of the current program; the buffer stays
+    // untouched for an index without a parameter.
     void getParameterLabel(VstInt32 index, char* label) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     void getParameterName(VstInt32 index, char* text) override;
     bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
+    // [control] Program names and copies; the buffer stays untouched for an
+    // index without a program.
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
     bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool copyProgram(VstInt32 destination) override;
+    // [any thread]
     bool setProcessPrecision(VstInt32 precision) override;
     bool getVendorString(char* text) override;
-    bool copyProgram(VstInt32 destination) override;
 
-    // Host thread, from resume only: asks all four pins and records whether
-    // both inputs and both outputs are connected.
+    // [host, suspended] From resume only: asks all four pins and records
+    // whether both inputs and both outputs are connected.
     void checkConnections();
 
     bool isSingleInput() const noexcept { return singleInput; }
@@ -45,6 +53,12 @@ protected:
     Parameter* currentParameter(VstInt32 index) const noexcept;
 
     ProgramList programs;
+    // The current program (AudioEffect's curProgram stays unused), and the
+    // lock the [control] operations take among themselves: program switches,
+    // chunks, names. The audio thread and the [any thread] operations never
+    // take it.
+    std::atomic<VstInt32> currentIndex{0};
+    mutable std::mutex control;
     bool singleInput;
     bool singleOutput;
 };

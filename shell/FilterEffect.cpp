@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "dsp/CutFilterEngine.h"
@@ -71,7 +72,6 @@ FilterEffect::FilterEffect(audioMasterCallback master)
       programBuffer(nullptr),
       bankBuffer(nullptr),
       engine(nullptr),
-      peakBuffer(nullptr),
       filterEditor(nullptr) {
     setUniqueID(kUniqueId);
     setNumInputs(2);
@@ -87,7 +87,6 @@ FilterEffect::~FilterEffect() {
     deletePrograms(programs);
     releaseMappings(mappings);
     delete engine;
-    delete[] peakBuffer;
     MappingList().swap(mappings);
     // EffectBase frees the program list's storage, AudioEffect deletes the editor last.
 }
@@ -95,14 +94,19 @@ FilterEffect::~FilterEffect() {
 void FilterEffect::init() {
     engine = allocate<CutFilterEngine>();
     engine->setup(2, 2);
-    peakBuffer = allocateArray<float>(2);
     programBuffer = allocateArray<unsigned char>(state_chunk::kProgramSize);
     bankBuffer = allocateArray<unsigned char>(state_chunk::kBankSize);
     createMappings(mappings);
     createPrograms(programs);
     fillFactoryPresets(programs, *mappings[kCutoffMappingPosition],
                        *mappings[kSlopeMappingPosition]);
-    applyCurrentProgram();
+    {
+        const ScopedFloatEnvironment environment;
+        handOver.beginGroup();
+        limitCurrentCutoffs();
+        handOver.endGroup();
+    }
+    engine->setDesignSource(this);
     // The editor comes last: every step above runs without one. It attaches
     // itself to the effect (setEditor, which announces it in the flags).
     auto* created =
@@ -161,10 +165,9 @@ float FilterEffect::getParameter(VstInt32 index) noexcept {
     }
     // Peaks are never negative: a value the engine does not write (the second
     // one with a single output) stays 0 and cannot win.
-    peakBuffer[0] = 0.0f;
-    peakBuffer[1] = 0.0f;
-    engine->readPeaks(peakBuffer, 2);
-    return std::max(peakBuffer[0], peakBuffer[1]);
+    float peaks[2] = {0.0f, 0.0f};
+    engine->readPeaks(peaks, 2);
+    return std::max(peaks[0], peaks[1]);
 }
 
 bool FilterEffect::pinProperties(VstInt32 index, VstPinProperties* properties, bool input) const {
@@ -248,34 +251,53 @@ void FilterEffect::setParameterValue(VstInt32 index, float value) noexcept {
     // A normalized value outside 0..1 is taken as the range's end: the slope
     // keeps its normalized value as given, and hosts expect it back in 0..1.
     value = std::clamp(value, 0.0f, 1.0f);
-    const ScopedFloatEnvironment environment;
-    parameter->setNormalized(value);
-    engine->setParam(index, parameter->getPlain());
+    {
+        const ScopedFloatEnvironment environment;
+        parameter->setNormalized(value);
+    }
+    handOver.markChanged();
     if (filterEditor != nullptr) {
         filterEditor->setParameter(index, value);
     }
 }
 
-void FilterEffect::applyCurrentProgram() noexcept {
+bool FilterEffect::takeChanged(DesignValues& values) noexcept {
+    DesignValues read = values;
+    if (!handOver.take([&] {
+            const Program* program = currentProgram();
+            if (program == nullptr) return;
+            read.leftCutoff = program->getParameter(kLeftCutoff)->getPlain();
+            read.rightCutoff = program->getParameter(kRightCutoff)->getPlain();
+            const double order = program->getParameter(kSlope)->getPlain();
+            if (!std::isnan(order)) read.order = CutFilterEngine::orderFor(order);
+        })) {
+        return false;
+    }
+    values = read;
+    return true;
+}
+
+void FilterEffect::limitCurrentCutoffs() noexcept {
     Program* program = currentProgram();
-    if (program == nullptr || engine == nullptr) {
+    if (program == nullptr) return;
+    const float rate = sampleRate;
+    for (int index : {kLeftCutoff, kRightCutoff}) {
+        program->getParameter(index)->updatePlain(
+            [rate](double plain) { return clampCutoff(static_cast<float>(plain), rate); });
+    }
+}
+
+void FilterEffect::showCurrentProgram() noexcept {
+    Program* program = currentProgram();
+    if (program == nullptr || filterEditor == nullptr) {
         return;
     }
     const ScopedFloatEnvironment environment;
-    for (int index : {kLeftCutoff, kRightCutoff}) {
-        Parameter* cutoff = program->getParameter(index);
-        const double limited = clampCutoff(static_cast<float>(cutoff->getPlain()), sampleRate);
-        engine->setParam(index, limited);
-        cutoff->setPlain(limited);
+    for (int index = 0; index < kNumParams; ++index) {
+        filterEditor->setParameter(
+            index, static_cast<float>(program->getParameter(index)->getNormalized()));
     }
-    engine->setParam(kSlope, program->getParameter(kSlope)->getPlain());
-    if (filterEditor != nullptr) {
-        for (int index = 0; index < kNumParams; ++index) {
-            filterEditor->setParameter(
-                index, static_cast<float>(program->getParameter(index)->getNormalized()));
-        }
-        filterEditor->requestRedraw();
-    }
+    filterEditor->requestRedraw();
 }
 
 void FilterEffect::setSampleRate(float rate) {
@@ -284,6 +306,7 @@ void FilterEffect::setSampleRate(float rate) {
         return;
     }
     const ScopedFloatEnvironment environment;
+    handOver.beginGroup();
     sampleRate = rate;
     Parameter* left = program->getParameter(kLeftCutoff);
     Parameter* right = program->getParameter(kRightCutoff);
@@ -305,22 +328,30 @@ void FilterEffect::setSampleRate(float rate) {
         filterEditor->setParameter(kRightCutoff,
                                    static_cast<float>(cutoffMapping.toNormalized(rightLimited)));
     }
+    limitCurrentCutoffs();
+    handOver.endGroup();
     updateDisplay();
-    applyCurrentProgram();
+    showCurrentProgram();
 }
 
 void FilterEffect::setProgram(VstInt32 program) {
-    if (program < 0 || program >= kNumPrograms || program == curProgram) {
+    const std::lock_guard<std::mutex> lock(control);
+    if (program < 0 || program >= kNumPrograms || program == currentIndex.load()) {
         return;
     }
-    curProgram = program;
-    applyCurrentProgram();
+    const ScopedFloatEnvironment environment;
+    handOver.beginGroup();
+    currentIndex.store(program);
+    limitCurrentCutoffs();
+    handOver.endGroup();
+    showCurrentProgram();
 }
 
 // --- state chunks -------------------------------------------------------------
 
 VstInt32 FilterEffect::getChunk(void** data, bool isPreset) {
     using namespace state_chunk;
+    const std::lock_guard<std::mutex> lock(control);
     const Program* current = currentProgram();
     if (current == nullptr) {
         return 0;
@@ -351,18 +382,17 @@ VstInt32 FilterEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
     if (data == nullptr || currentProgram() == nullptr) {
         return 0;
     }
+    const std::lock_guard<std::mutex> lock(control);
     const auto* chunk = static_cast<const unsigned char*>(data);
     const auto size = static_cast<std::size_t>(byteSize);
     if (isPreset && byteSize == static_cast<VstInt32>(kProgramSize)) {
         if (!isAcceptable(chunk, size)) return 0;
-        std::memcpy(programBuffer, chunk, kProgramSize);
-        restoreProgramChunk();
+        restoreProgramChunk(chunk);
         return 1;
     }
     if (byteSize == static_cast<VstInt32>(kBankSize)) {
         if (!isAcceptable(chunk, size)) return 0;
-        std::memcpy(bankBuffer, chunk, kBankSize);
-        restoreBankChunk();
+        restoreBankChunk(chunk);
         return 1;
     }
     return 0;
@@ -380,24 +410,30 @@ void FilterEffect::restoreValue(Program& program, int index, float value) noexce
     parameter->setPlain(plain);
 }
 
-void FilterEffect::restoreProgramChunk() noexcept {
+void FilterEffect::restoreProgramChunk(const unsigned char* chunk) noexcept {
     using namespace state_chunk;
     const ScopedFloatEnvironment environment;
-    Program& current = *currentProgram();
+    handOver.beginGroup();
+    Program& restored = *currentProgram();
     for (int i = 0; i < kValuesPerProgram; ++i) {
-        restoreValue(current, i, readValue(programBuffer, valueOffset(0, i)));
+        restoreValue(restored, i, readValue(chunk, valueOffset(0, i)));
     }
-    applyCurrentProgram();
+    limitCurrentCutoffs();
+    handOver.endGroup();
+    showCurrentProgram();
 }
 
-void FilterEffect::restoreBankChunk() noexcept {
+void FilterEffect::restoreBankChunk(const unsigned char* chunk) noexcept {
     using namespace state_chunk;
     const ScopedFloatEnvironment environment;
+    handOver.beginGroup();
     for (int p = 0; p < kBankPrograms; ++p) {
         for (int i = 0; i < kValuesPerProgram; ++i) {
             restoreValue(*programs[static_cast<std::size_t>(p)], i,
-                         readValue(bankBuffer, valueOffset(p, i)));
+                         readValue(chunk, valueOffset(p, i)));
         }
     }
-    applyCurrentProgram();
+    limitCurrentCutoffs();
+    handOver.endGroup();
+    showCurrentProgram();
 }
