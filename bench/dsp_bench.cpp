@@ -22,11 +22,19 @@ void processReplace(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * frames);
 }
 
-// Both cascades at order 32 (16 sections each), designed and published.
+// Both cascades at order 32 (16 sections each) designed for new cut-offs, as the audio
+// thread does before a slice (the pole angles' cosines are kept from the first design).
 void redesignOrder32(benchmark::State& state) {
     CutFilterEngine engine;
     engine.setup(2, 2);
-    for (auto _ : state) engine.setParam(CutFilterEngine::kOrder, 32.0);
+    engine.setParam(CutFilterEngine::kOrder, 32.0);
+    double cutoff = 1000.0;
+    for (auto _ : state) {
+        cutoff = cutoff == 1000.0 ? 4000.0 : 1000.0;
+        engine.setParam(CutFilterEngine::kLeftCutoff, cutoff);
+        engine.setParam(CutFilterEngine::kRightCutoff, cutoff);
+        benchmark::DoNotOptimize(engine.sectionCount());
+    }
 }
 
 }  // namespace

@@ -72,6 +72,28 @@ BENCHMARK_CAPTURE(perCall, crmath_exp, crmath::exp, exponents);
 BENCHMARK_CAPTURE(perCall, std_exp, stdExp, exponents);
 BENCHMARK_CAPTURE(perCall, crmath_log, crmath::log, ratios);
 BENCHMARK_CAPTURE(perCall, std_log, stdLog, ratios);
+// Sine and cosine of one angle, as a design takes them: two calls, or one sincos.
+void sinAndCos(benchmark::State& state, bool together) {
+    const std::vector<double>& x = angles();
+    int i = 0;
+    for (auto _ : state) {
+        double sine = 0.0;
+        double cosine = 0.0;
+        if (together) {
+            crmath::sincos(x[i], sine, cosine);
+        } else {
+            sine = crmath::sin(x[i]);
+            cosine = crmath::cos(x[i]);
+        }
+        benchmark::DoNotOptimize(sine);
+        benchmark::DoNotOptimize(cosine);
+        i = (i + 1) & (kArguments - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(sinAndCos, crmath_sin_then_cos, false);
+BENCHMARK_CAPTURE(sinAndCos, crmath_sincos, true);
 BENCHMARK_CAPTURE(perCall, crmath_sin_accurate_path, crmath::sin, hugeAngles);
 BENCHMARK_CAPTURE(perCall, crmath_exp_accurate_path, crmath::exp, subnormalExponents);
 

@@ -35,18 +35,32 @@ int SectionDesigner::design(double cutoff, int order, FilterSection* sections) c
     return count;
 }
 
-int SectionDesigner::designLowPass(double omega, int order, FilterSection* sections) noexcept {
+const double* SectionDesigner::poleCosines(int order) const noexcept {
+    if (order != cosinesOrder) {
+        const int pairs = order / 2;
+        const double q = 1.0 / static_cast<double>(2 * order);
+        for (int j = 0; j < pairs; ++j) {
+            const int k = order + 1 + 2 * j;
+            cosines[j] = crmath::cos((k * kPi) * q);  // negative: k pi / 2N lies in (pi/2, pi)
+        }
+        cosinesOrder = order;
+    }
+    return cosines;
+}
+
+int SectionDesigner::designLowPass(double omega, int order,
+                                   FilterSection* sections) const noexcept {
     const int count = (order + 1) / 2;
     const bool odd = (order % 2) > 0;
     const int pairs = odd ? count - 1 : count;
-    const double sn = crmath::sin(omega);
-    const double cs = crmath::cos(omega);
-    const double q = 1.0 / static_cast<double>(2 * order);
+    double sn = 0.0;
+    double cs = 0.0;
+    crmath::sincos(omega, sn, cs);
+    const double* poleCos = poleCosines(order);
 
     // Pole pairs from the least damped to the most damped.
     for (int j = 0; j < pairs; ++j) {
-        const int k = order + 1 + 2 * j;
-        const double m = crmath::cos((k * kPi) * q) * sn;  // negative: k pi / 2N lies in (pi/2, pi)
+        const double m = poleCos[j] * sn;
         const double g = (1.0 - cs) / ((1.0 - m) + (1.0 - m));
         FilterSection& s = sections[j];
         s.b0 = g;

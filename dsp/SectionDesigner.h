@@ -18,7 +18,10 @@ public:
     // Writes b0 .. a2 of sections 0 .. count - 1 and nothing else (no state, no
     // section behind them) and returns count = (order + 1) / 2. Needs
     // 0 < cutoff < sampleRate / 2; an order outside 1 .. kMaxOrder writes nothing
-    // and returns 0.
+    // and returns 0. The pole-angle cosines depend on the order alone: they
+    // are computed at the first design of an order and kept until another
+    // order comes (the same correctly rounded values, so the same bits).
+    // One thread at a time per designer.
     int design(double cutoff, int order, FilterSection* sections) const noexcept;
 
     // Sets s1 and s2 of sections 0 .. count - 1 to 0.
@@ -26,9 +29,14 @@ public:
 
 private:
     // The low-pass prototype at angle omega (radians per sample).
-    static int designLowPass(double omega, int order, FilterSection* sections) noexcept;
+    int designLowPass(double omega, int order, FilterSection* sections) const noexcept;
+    // The cosines of the pole pairs' angles for order, computed when the
+    // order differs from the one they hold.
+    const double* poleCosines(int order) const noexcept;
 
     double samplePeriod;  // 1 / sampleRate, seconds
     double radiansPerHz;  // 2 pi / sampleRate
     double sampleRate;    // Hz
+    mutable double cosines[kMaxOrder / 2] = {};
+    mutable int cosinesOrder = 0;  // the order cosines hold; 0 for none
 };

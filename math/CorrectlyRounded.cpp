@@ -64,6 +64,20 @@ double cos(double x) noexcept {
     return accurate(Function::kCos, detail::cosAccurate(x));
 }
 
+void sincos(double x, double& sine, double& cosine) noexcept {
+    const double ax = detail::absolute(x);
+    if (!(ax >= 0x1p-26 && ax <= 0x1p19)) {  // NaN included
+        sine = sin(x);
+        cosine = cos(x);
+        return;
+    }
+    const detail::SinCosApproximation a = detail::sinCosFast(x);
+    sine =
+        detail::roundsSafely(a.sin) ? a.sin.hi : accurate(Function::kSin, detail::sinAccurate(x));
+    cosine =
+        detail::roundsSafely(a.cos) ? a.cos.hi : accurate(Function::kCos, detail::cosAccurate(x));
+}
+
 double exp(double x) noexcept {
     if (x != x) {
         return x + x;

@@ -51,6 +51,10 @@ namespace crmath {
 
 double sin(double x) noexcept;
 double cos(double x) noexcept;
+// Both at once, for the price of little more than one: the same reduction and the same
+// polynomials of the reduced argument serve both, and the results are those of sin and cos,
+// bit for bit (the same approximations, the same rounding tests, the same accurate paths).
+void sincos(double x, double& sine, double& cosine) noexcept;
 double exp(double x) noexcept;
 double log(double x) noexcept;
 

@@ -64,7 +64,24 @@ TrigReduction reduceTrig(double x) noexcept {
 // result is ±sin y alone, where cos A = 0 it is ±cos y. So the relative error stays below
 // 2.0004 × 2^-79.7 + 1.0001 × 2^-81.7 + 3 × 2^-101 = 2^-78.45; the reduction's 2^-104 |y|
 // adds 2^-104, its absolute part passes through unchanged (the derivative is at most 1).
-DoubleDouble sinOfSum(unsigned j, DoubleDouble y) noexcept {
+// sin y and cos y of the reduced argument, shared by sin and cos of A + y.
+struct SinCosY {
+    DoubleDouble sinY;
+    DoubleDouble cosY;
+};
+
+SinCosY sinCosOfReduced(DoubleDouble y) noexcept {
+    const DoubleDouble y2 = square(y);
+    const double z = y2.hi;
+    const double ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
+    const double pc = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800)));
+    const DoubleDouble y3 = mul(y2, y);
+    const DoubleDouble sinY = add(y, addDouble(negate(mul(y3, kOneSixth)), (y3.hi * z) * ps));
+    const DoubleDouble cosY = addDouble(add({1.0, 0.0}, scale(negate(y2), 0.5)), (z * z) * pc);
+    return {sinY, cosY};
+}
+
+DoubleDouble sinOfSum(unsigned j, const SinCosY& reduced) noexcept {
     const SinCosEntry& entry = kSinCosTable[j & 63];
     DoubleDouble sinA = entry.sin;
     DoubleDouble cosA = entry.cos;
@@ -84,20 +101,13 @@ DoubleDouble sinOfSum(unsigned j, DoubleDouble y) noexcept {
         default:
             break;
     }
-    const DoubleDouble y2 = square(y);
-    const double z = y2.hi;
-    const double ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
-    const double pc = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800)));
-    const DoubleDouble y3 = mul(y2, y);
-    const DoubleDouble sinY = add(y, addDouble(negate(mul(y3, kOneSixth)), (y3.hi * z) * ps));
-    const DoubleDouble cosY = addDouble(add({1.0, 0.0}, scale(negate(y2), 0.5)), (z * z) * pc);
-    return add(mul(sinA, cosY), mul(cosA, sinY));
+    return add(mul(sinA, reduced.cosY), mul(cosA, reduced.sinY));
 }
 
 Approximation trigFast(double x, unsigned quarterTurn) noexcept {
     const TrigReduction r = reduceTrig(x);
     const unsigned j = static_cast<unsigned>(static_cast<int>(r.k)) + quarterTurn;
-    return relative(sinOfSum(j & 255, r.y), kTrigRelativeError,
+    return relative(sinOfSum(j & 255, sinCosOfReduced(r.y)), kTrigRelativeError,
                     absolute(r.k) * kTrigReductionError);
 }
 
@@ -191,5 +201,14 @@ Approximation logFast(double x) noexcept {
 Approximation sinFast(double x) noexcept { return trigFast(x, 0); }
 
 Approximation cosFast(double x) noexcept { return trigFast(x, 64); }  // cos x = sin(x + π/2)
+
+SinCosApproximation sinCosFast(double x) noexcept {
+    const TrigReduction r = reduceTrig(x);
+    const unsigned j = static_cast<unsigned>(static_cast<int>(r.k));
+    const SinCosY reduced = sinCosOfReduced(r.y);
+    const double err = absolute(r.k) * kTrigReductionError;
+    return {relative(sinOfSum(j & 255, reduced), kTrigRelativeError, err),
+            relative(sinOfSum((j + 64) & 255, reduced), kTrigRelativeError, err)};
+}
 
 }  // namespace crmath::detail

@@ -28,5 +28,12 @@ Approximation expFast(double x) noexcept;
 Approximation logFast(double x) noexcept;
 Approximation sinFast(double x) noexcept;
 Approximation cosFast(double x) noexcept;
+// Both of the above from one reduction: exactly sinFast(x) and cosFast(x), for
+// 2^-26 <= |x| <= 2^19.
+struct SinCosApproximation {
+    Approximation sin;
+    Approximation cos;
+};
+SinCosApproximation sinCosFast(double x) noexcept;
 
 }  // namespace crmath::detail

@@ -176,3 +176,20 @@ TEST(SectionDesigner, ClearStatesClearsOnlyTheGivenSections) {
     EXPECT_EQ(sections[2].s1, 7.0);
     EXPECT_EQ(sections[2].s2, 8.0);
 }
+
+// The pole angles' cosines are kept per order: designs in any sequence of
+// orders must be the bits of a designer that never designed before.
+TEST(SectionDesigner, KeptPoleAnglesGiveTheBitsOfAFreshDesigner) {
+    SectionDesigner designer;
+    const int orders[] = {4, 4, 32, 1, 32, 7, 64, 2, 4, 63, 3};
+    const double cutoffs[] = {100.0, 2000.0, 20.0, 15000.0, 21000.0, 440.0};
+    for (const int order : orders) {
+        for (const double cutoff : cutoffs) {
+            FilterSection kept[32] = {};
+            FilterSection fresh[32] = {};
+            const int count = designer.design(cutoff, order, kept);
+            EXPECT_EQ(SectionDesigner().design(cutoff, order, fresh), count);
+            EXPECT_EQ(std::memcmp(kept, fresh, sizeof kept), 0) << order << " " << cutoff;
+        }
+    }
+}

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <vector>
 
+#include "math/CorrectlyRounded.h"
 #include "math/PathCounters.h"
 #include "tests/math/FunctionParam.h"
 #include "tests/math/HardArguments.h"
@@ -82,6 +84,37 @@ TEST(CorrectlyRounded, HardArgumentsMatchMpfr) {
                     functionName(f), count[i], after.accurate - before[i].accurate,
                     after.undecided - before[i].undecided);
     }
+}
+
+// sincos gives both results at once; each must be MPFR's, on the random arguments of sin
+// and of cos and on the hard arguments of both.
+TEST(CorrectlyRounded, SinCosMatchesMpfr) {
+    std::vector<double> arguments;
+    for (const MathFunction f : {MathFunction::kSin, MathFunction::kCos}) {
+        std::mt19937_64 generator(0x5c000000u + static_cast<unsigned>(f));
+        for (long i = 0; i < kRandomCount / 4; ++i)
+            arguments.push_back(randomArgument(f, generator));
+    }
+    for (const MathCase& c : hardArguments()) {
+        if (c.function == MathFunction::kSin || c.function == MathFunction::kCos) {
+            arguments.push_back(c.x);
+        }
+    }
+    long mismatches = 0;
+    for (const double x : arguments) {
+        double sine = 0.0;
+        double cosine = 0.0;
+        crmath::sincos(x, sine, cosine);
+        const double expectedSine = mpfrRounded(MathFunction::kSin, x);
+        const double expectedCosine = mpfrRounded(MathFunction::kCos, x);
+        if ((!sameResult(sine, expectedSine) || !sameResult(cosine, expectedCosine)) &&
+            ++mismatches <= 10) {
+            ADD_FAILURE() << std::hexfloat << "sincos(" << x << ") = " << sine << ", " << cosine
+                          << "; MPFR " << expectedSine << ", " << expectedCosine;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(arguments.size(), 500000u);
 }
 
 }  // namespace
