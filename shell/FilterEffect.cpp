@@ -1,34 +1,37 @@
-// FilterEffect: set-up and tear-down, the host operations of the filter, the
-// parameter routing and the state chunks.
+// FilterEffect: set-up and tear-down, the host's calls turned into the core's,
+// the texts and answers of the format, and the editor told of the core's changes.
 #include "shell/FilterEffect.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <new>
 
+#include "core/FilterCore.h"
 #include "dsp/CutFilterEngine.h"
-#include "dsp/FloatEnvironment.h"
 #include "editor/FilterEditor.h"
 #include "params/Allocate.h"
-#include "params/CutoffLimits.h"
-#include "params/FactoryPresets.h"
 #include "params/ParamIndex.h"
 #include "params/Parameter.h"
 #include "platform/gui/PixelBuffer.h"
 #include "shell/HostText.h"
-#include "shell/StateChunk.h"
 #include "shell/UException.h"
 
 namespace {
 
+// Bounds of the texts handed to the host, terminating zero included.
+constexpr std::size_t kParamNameBound = 8;
+constexpr std::size_t kParamLabelBound = 8;
+constexpr std::size_t kParamDisplayBound = 32;
+constexpr std::size_t kProgramNameBound = 24;
 constexpr std::size_t kEffectNameBound = 32;
 constexpr std::size_t kProductBound = 64;
 constexpr std::size_t kPinLabelBound = 64;
 constexpr std::size_t kPinShortLabelBound = 7;  // leaves the field's eighth byte alone
 constexpr VstInt32 kPinFlags = kVstPinIsActive | kVstPinIsStereo;
+
+static_assert(sizeof(ParameterProperties) == sizeof(VstParameterProperties),
+              "the parameter side's record is the host's record");
 
 struct PinText {
     const char* label;
@@ -39,40 +42,10 @@ constexpr PinText kInputPins[2] = {{"Quenz toVera left input", "In L"},
 constexpr PinText kOutputPins[2] = {{"Quenz toVera left output", "Out L"},
                                     {"Quenz toVera right output", "Out R"}};
 
-template <class T>
-T* allocateArray(std::size_t count) {
-    T* array = new (std::nothrow) T[count];
-    if (array == nullptr) {
-        throw UException(UException::kAllocationFailed);
-    }
-    return array;
-}
-
-// The host gives every channel pointer the engine will touch, and frames to do.
-template <class Sample>
-bool channelsPresent(Sample** inputs, int inputCount, Sample** outputs, int outputCount,
-                     VstInt32 frames) noexcept {
-    if (frames <= 0 || inputs == nullptr || outputs == nullptr) {
-        return false;
-    }
-    for (int c = 0; c < inputCount; ++c) {
-        if (inputs[c] == nullptr) return false;
-    }
-    for (int c = 0; c < outputCount; ++c) {
-        if (outputs[c] == nullptr) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 FilterEffect::FilterEffect(audioMasterCallback master)
-    : EffectBase(master, kNumPrograms, kNumParams),
-      mappings(),
-      programBuffer(nullptr),
-      bankBuffer(nullptr),
-      engine(nullptr),
-      filterEditor(nullptr) {
+    : EffectBase(master, kNumPrograms, kNumParams), core(nullptr), filterEditor(nullptr) {
     setUniqueID(kUniqueId);
     setNumInputs(2);
     setNumOutputs(2);
@@ -81,94 +54,155 @@ FilterEffect::FilterEffect(audioMasterCallback master)
     canProcessReplacing(true);
 }
 
-FilterEffect::~FilterEffect() {
-    delete[] programBuffer;
-    delete[] bankBuffer;
-    deletePrograms(programs);
-    releaseMappings(mappings);
-    delete engine;
-    MappingList().swap(mappings);
-    // EffectBase frees the program list's storage, AudioEffect deletes the editor last.
-}
+// AudioEffect deletes the editor last.
+FilterEffect::~FilterEffect() { delete core; }
 
 void FilterEffect::init() {
-    engine = allocate<CutFilterEngine>();
-    engine->setup(2, 2);
-    programBuffer = allocateArray<unsigned char>(state_chunk::kProgramSize);
-    bankBuffer = allocateArray<unsigned char>(state_chunk::kBankSize);
-    createMappings(mappings);
-    createPrograms(programs);
-    fillFactoryPresets(programs, *mappings[kCutoffMappingPosition],
-                       *mappings[kSlopeMappingPosition]);
-    {
-        const ScopedFloatEnvironment environment;
-        handOver.beginGroup();
-        limitCurrentCutoffs();
-        handOver.endGroup();
-    }
-    engine->setDesignSource(this);
+    core = allocate<FilterCore>();
+    core->init();
     // The editor comes last: every step above runs without one. It attaches
     // itself to the effect (setEditor, which announces it in the flags).
-    auto* created =
-        new (std::nothrow) FilterEditor(this, this, mappings[kCutoffMappingPosition].get());
+    auto* created = new (std::nothrow) FilterEditor(this, this, core->getCutoffMapping());
     if (created == nullptr) {
         throw UException(UException::kAllocationFailed);
     }
     filterEditor = created;
+    core->setObserver(this);
+}
+
+CutFilterEngine* FilterEffect::getEngine() const noexcept {
+    return core != nullptr ? core->getEngine() : nullptr;
 }
 
 ParamMapping* FilterEffect::getCutoffMapping() const noexcept {
-    return mappings.size() > kCutoffMappingPosition ? mappings[kCutoffMappingPosition].get()
-                                                    : nullptr;
+    return core != nullptr ? core->getCutoffMapping() : nullptr;
 }
 
-// --- host operations -------------------------------------------------------
+// --- the core's changes, to the editor -----------------------------------------
+
+void FilterEffect::parameterChanged(int index, float normalized) noexcept {
+    if (filterEditor != nullptr) filterEditor->setParameter(index, normalized);
+}
+
+void FilterEffect::programShown() noexcept {
+    if (filterEditor != nullptr) filterEditor->requestRedraw();
+}
+
+void FilterEffect::sampleRateChanged(float rate) noexcept {
+    if (filterEditor != nullptr) filterEditor->setSampleRate(rate);
+}
+
+// --- audio and set-up -----------------------------------------------------------
 
 void FilterEffect::resume() {
     checkConnections();
-    engine->reconfigure(singleInput ? 1 : 2, singleOutput ? 1 : 2);
-    engine->resetState();
+    core->resume(singleInput ? 1 : 2, singleOutput ? 1 : 2);
+}
+
+void FilterEffect::setSampleRate(float rate) {
+    if (!core->setSampleRate(rate)) {
+        return;
+    }
+    sampleRate = rate;
+    updateDisplay();
+    core->showCurrentProgram();
 }
 
 void FilterEffect::processReplacing(float** inputs, float** outputs, VstInt32 frames) noexcept {
-    if (engine != nullptr &&
-        channelsPresent(inputs, engine->getNumInputs(), outputs, engine->getNumOutputs(), frames)) {
-        engine->processReplace(inputs, outputs, frames);
-    }
+    if (core != nullptr) core->processReplacing(inputs, outputs, frames);
 }
 
 void FilterEffect::processDoubleReplacing(double** inputs, double** outputs,
                                           VstInt32 frames) noexcept {
-    // The direct 64-bit entry writes two outputs whenever it reads two inputs.
-    if (engine != nullptr) {
-        const int inputCount = engine->getNumInputs();
-        const int outputCount = std::max(inputCount, engine->getNumOutputs());
-        if (channelsPresent(inputs, inputCount, outputs, outputCount, frames)) {
-            engine->processReplaceDouble(inputs, outputs, frames);
-        }
-    }
+    if (core != nullptr) core->processDoubleReplacing(inputs, outputs, frames);
 }
 
 void FilterEffect::process(float** inputs, float** outputs, VstInt32 frames) noexcept {
-    if (engine != nullptr &&
-        channelsPresent(inputs, engine->getNumInputs(), outputs, engine->getNumOutputs(), frames)) {
-        engine->processAccumulate(inputs, outputs, frames);
-    }
+    if (core != nullptr) core->processAccumulating(inputs, outputs, frames);
+}
+
+// --- parameters -------------------------------------------------------------------
+
+void FilterEffect::setParameter(VstInt32 index, float value) noexcept {
+    setParameterValue(index, value);
+}
+
+void FilterEffect::setParameterValue(VstInt32 index, float value) noexcept {
+    if (core != nullptr) core->setParameter(index, value);
 }
 
 float FilterEffect::getParameter(VstInt32 index) noexcept {
-    if (index != kPeakReadout) {
-        return EffectBase::getParameter(index);
-    }
-    if (engine == nullptr) {
-        return 0.0f;
-    }
-    // Peaks are never negative: a value the engine does not write (the second
-    // one with a single output) stays 0 and cannot win.
-    float peaks[2] = {0.0f, 0.0f};
-    engine->readPeaks(peaks, 2);
-    return std::max(peaks[0], peaks[1]);
+    return core != nullptr ? core->getParameter(index) : 0.0f;
 }
+
+void FilterEffect::getParameterLabel(VstInt32 index, char* label) {
+    if (const Parameter* parameter = core->parameter(index)) {
+        copyHostText(label, parameter->getLabel().c_str(), kParamLabelBound);
+    }
+}
+
+void FilterEffect::getParameterDisplay(VstInt32 index, char* text) {
+    if (const Parameter* parameter = core->parameter(index)) {
+        copyHostText(text, parameter->getDisplay().c_str(), kParamDisplayBound);
+    }
+}
+
+void FilterEffect::getParameterName(VstInt32 index, char* text) {
+    if (const Parameter* parameter = core->parameter(index)) {
+        copyHostText(text, parameter->getName().c_str(), kParamNameBound);
+    }
+}
+
+bool FilterEffect::getParameterProperties(VstInt32 index, VstParameterProperties* properties) {
+    std::memset(properties, 0, sizeof *properties);
+    const Parameter* parameter = core->parameter(index);
+    if (parameter == nullptr) {
+        return false;
+    }
+    const ParameterProperties record = parameter->getProperties();
+    std::memcpy(properties, &record, sizeof record);
+    return true;
+}
+
+// --- programs and chunks ------------------------------------------------------------
+
+VstInt32 FilterEffect::getProgram() { return core->getProgram(); }
+
+void FilterEffect::setProgram(VstInt32 program) { core->setProgram(program); }
+
+void FilterEffect::setProgramName(char* name) { core->setProgramName(name); }
+
+void FilterEffect::getProgramName(char* name) {
+    core->useProgramName(core->getProgram(), [name](const std::string& text) {
+        copyHostText(name, text.c_str(), kProgramNameBound);
+    });
+}
+
+bool FilterEffect::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
+    if (index < 0 || index >= numPrograms) {
+        return false;
+    }
+    return core->useProgramName(index, [text](const std::string& name) {
+        copyHostText(text, name.c_str(), kProgramNameBound);
+    });
+}
+
+bool FilterEffect::copyProgram(VstInt32 destination) {
+    return destination < numPrograms && core->copyProgram(destination);
+}
+
+VstInt32 FilterEffect::getChunk(void** data, bool isPreset) {
+    return static_cast<VstInt32>(core->getChunk(data, isPreset));
+}
+
+VstInt32 FilterEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
+    if (byteSize < 0) {
+        return 0;
+    }
+    return core->setChunk(data, static_cast<std::size_t>(byteSize), isPreset) ? 1 : 0;
+}
+
+// --- the format's own answers -------------------------------------------------------
 
 bool FilterEffect::pinProperties(VstInt32 index, VstPinProperties* properties, bool input) const {
     if (index < 0 || index > 1) {
@@ -210,9 +244,9 @@ VstIntPtr FilterEffect::vendorSpecific(VstInt32 index, VstIntPtr value, void* pt
     }
     const double width = static_cast<double>(opt);
     if (std::fabs(width - 32.0) < 0.001) {
-        engine->setHostDouble(false);
+        core->setHostDouble(false);
     } else if (std::fabs(width - 64.0) < 0.001) {
-        engine->setHostDouble(true);
+        core->setHostDouble(true);
     } else {
         return 0;  // a NaN width lands here too
     }
@@ -236,204 +270,3 @@ bool FilterEffect::drawEditorPicture(VstIntPtr bytes, void* pixels) {
 VstInt32 FilterEffect::canDo(char*) { return -1; }
 
 VstInt32 FilterEffect::getPlugCategory() { return kPlugCategEffect; }
-
-// --- parameter routing ------------------------------------------------------
-
-void FilterEffect::setParameter(VstInt32 index, float value) noexcept {
-    setParameterValue(index, value);
-}
-
-void FilterEffect::setParameterValue(VstInt32 index, float value) noexcept {
-    Parameter* parameter = currentParameter(index);
-    if (parameter == nullptr || !std::isfinite(value)) {
-        return;
-    }
-    // A normalized value outside 0..1 is taken as the range's end: the slope
-    // keeps its normalized value as given, and hosts expect it back in 0..1.
-    value = std::clamp(value, 0.0f, 1.0f);
-    {
-        const ScopedFloatEnvironment environment;
-        parameter->setNormalized(value);
-    }
-    handOver.markChanged();
-    if (filterEditor != nullptr) {
-        filterEditor->setParameter(index, value);
-    }
-}
-
-bool FilterEffect::takeChanged(DesignValues& values) noexcept {
-    DesignValues read = values;
-    if (!handOver.take([&] {
-            const Program* program = currentProgram();
-            if (program == nullptr) return;
-            read.leftCutoff = program->getParameter(kLeftCutoff)->getPlain();
-            read.rightCutoff = program->getParameter(kRightCutoff)->getPlain();
-            const double order = program->getParameter(kSlope)->getPlain();
-            if (!std::isnan(order)) read.order = CutFilterEngine::orderFor(order);
-        })) {
-        return false;
-    }
-    values = read;
-    return true;
-}
-
-void FilterEffect::limitCurrentCutoffs() noexcept {
-    Program* program = currentProgram();
-    if (program == nullptr) return;
-    const float rate = sampleRate;
-    for (int index : {kLeftCutoff, kRightCutoff}) {
-        program->getParameter(index)->updatePlain(
-            [rate](double plain) { return clampCutoff(static_cast<float>(plain), rate); });
-    }
-}
-
-void FilterEffect::showCurrentProgram() noexcept {
-    Program* program = currentProgram();
-    if (program == nullptr || filterEditor == nullptr) {
-        return;
-    }
-    const ScopedFloatEnvironment environment;
-    for (int index = 0; index < kNumParams; ++index) {
-        filterEditor->setParameter(
-            index, static_cast<float>(program->getParameter(index)->getNormalized()));
-    }
-    filterEditor->requestRedraw();
-}
-
-void FilterEffect::setSampleRate(float rate) {
-    Program* program = currentProgram();
-    if (!isSupportedSampleRate(rate) || rate == sampleRate || program == nullptr) {
-        return;
-    }
-    const ScopedFloatEnvironment environment;
-    handOver.beginGroup();
-    sampleRate = rate;
-    Parameter* left = program->getParameter(kLeftCutoff);
-    Parameter* right = program->getParameter(kRightCutoff);
-    const double leftLimited = clampCutoff(static_cast<float>(left->getPlain()), rate);
-    const double rightLimited = clampCutoff(static_cast<float>(right->getPlain()), rate);
-    for (auto& mapping : mappings) {
-        mapping->setSampleRate(rate);
-    }
-    engine->setSampleRate(rate);
-    if (filterEditor != nullptr) {
-        filterEditor->setSampleRate(rate);
-    }
-    left->setPlain(leftLimited);
-    right->setPlain(rightLimited);
-    if (filterEditor != nullptr) {
-        const ParamMapping& cutoffMapping = *mappings[kCutoffMappingPosition];
-        filterEditor->setParameter(kLeftCutoff,
-                                   static_cast<float>(cutoffMapping.toNormalized(leftLimited)));
-        filterEditor->setParameter(kRightCutoff,
-                                   static_cast<float>(cutoffMapping.toNormalized(rightLimited)));
-    }
-    limitCurrentCutoffs();
-    handOver.endGroup();
-    updateDisplay();
-    showCurrentProgram();
-}
-
-void FilterEffect::setProgram(VstInt32 program) {
-    const std::lock_guard<std::mutex> lock(control);
-    if (program < 0 || program >= kNumPrograms || program == currentIndex.load()) {
-        return;
-    }
-    const ScopedFloatEnvironment environment;
-    handOver.beginGroup();
-    currentIndex.store(program);
-    limitCurrentCutoffs();
-    handOver.endGroup();
-    showCurrentProgram();
-}
-
-// --- state chunks -------------------------------------------------------------
-
-VstInt32 FilterEffect::getChunk(void** data, bool isPreset) {
-    using namespace state_chunk;
-    const std::lock_guard<std::mutex> lock(control);
-    const Program* current = currentProgram();
-    if (current == nullptr) {
-        return 0;
-    }
-    if (isPreset) {
-        writeVersion(programBuffer);
-        for (int i = 0; i < kValuesPerProgram; ++i) {
-            writeValue(programBuffer, valueOffset(0, i),
-                       static_cast<float>(current->getParameter(i)->getPlain()));
-        }
-        *data = programBuffer;
-        return static_cast<VstInt32>(kProgramSize);
-    }
-    writeVersion(bankBuffer);
-    for (int p = 0; p < kBankPrograms; ++p) {
-        for (int i = 0; i < kValuesPerProgram; ++i) {
-            writeValue(bankBuffer, valueOffset(p, i),
-                       static_cast<float>(
-                           programs[static_cast<std::size_t>(p)]->getParameter(i)->getPlain()));
-        }
-    }
-    *data = bankBuffer;
-    return static_cast<VstInt32>(kBankSize);
-}
-
-VstInt32 FilterEffect::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
-    using namespace state_chunk;
-    if (data == nullptr || currentProgram() == nullptr) {
-        return 0;
-    }
-    const std::lock_guard<std::mutex> lock(control);
-    const auto* chunk = static_cast<const unsigned char*>(data);
-    const auto size = static_cast<std::size_t>(byteSize);
-    if (isPreset && byteSize == static_cast<VstInt32>(kProgramSize)) {
-        if (!isAcceptable(chunk, size)) return 0;
-        restoreProgramChunk(chunk);
-        return 1;
-    }
-    if (byteSize == static_cast<VstInt32>(kBankSize)) {
-        if (!isAcceptable(chunk, size)) return 0;
-        restoreBankChunk(chunk);
-        return 1;
-    }
-    return 0;
-}
-
-void FilterEffect::restoreValue(Program& program, int index, float value) noexcept {
-    Parameter* parameter = program.getParameter(index);
-    double plain = value;
-    if (index == kSlope) {
-        // Stored as the table order the engine will run, so the host's text
-        // shows what is heard (a restored 5 runs and reads as order 6).
-        const ParamMapping& slope = *parameter->getMapping();
-        plain = slope.toPlain(slope.toNormalized(plain));
-    }
-    parameter->setPlain(plain);
-}
-
-void FilterEffect::restoreProgramChunk(const unsigned char* chunk) noexcept {
-    using namespace state_chunk;
-    const ScopedFloatEnvironment environment;
-    handOver.beginGroup();
-    Program& restored = *currentProgram();
-    for (int i = 0; i < kValuesPerProgram; ++i) {
-        restoreValue(restored, i, readValue(chunk, valueOffset(0, i)));
-    }
-    limitCurrentCutoffs();
-    handOver.endGroup();
-    showCurrentProgram();
-}
-
-void FilterEffect::restoreBankChunk(const unsigned char* chunk) noexcept {
-    using namespace state_chunk;
-    const ScopedFloatEnvironment environment;
-    handOver.beginGroup();
-    for (int p = 0; p < kBankPrograms; ++p) {
-        for (int i = 0; i < kValuesPerProgram; ++i) {
-            restoreValue(*programs[static_cast<std::size_t>(p)], i,
-                         readValue(chunk, valueOffset(p, i)));
-        }
-    }
-    limitCurrentCutoffs();
-    handOver.endGroup();
-    showCurrentProgram();
-}

@@ -1,22 +1,21 @@
-// FilterEffect: the stereo high-pass effect a host instantiates. Owns the
-// engine, the shared mappings and the peak and chunk buffers; routes the
-// host's parameter, program, chunk and audio requests to them.
+// FilterEffect: the VST 2.x adapter over FilterCore. Turns the host's calls
+// into the core's operations, copies texts into the host's fields, answers
+// the format's own questions (pins, names, categories, the private calls),
+// and hands the core's changes to the editor.
 #pragma once
 
-#include "dsp/DesignSource.h"
-#include "dsp/HandOver.h"
+#include "core/CoreObserver.h"
 #include "editor/EditedEffect.h"
-#include "params/ProgramBank.h"
 #include "shell/EffectBase.h"
 
 class CutFilterEngine;
+class FilterCore;
 class FilterEditor;
+class ParamMapping;
 
-// The engine takes its values from the current program (the effect is its
-// DesignSource): a parameter change only stores the value and marks it; a
-// program switch or a chunk restore is one group write, which the audio
-// thread takes whole or, while it is under way, at a later slice.
-class FilterEffect : public EffectBase, public EditedEffect, private DesignSource {
+// Thread tags as in core/FilterCore.h: [audio], [any thread], [control],
+// [host, suspended], [editor].
+class FilterEffect : public EffectBase, public EditedEffect, private CoreObserver {
 public:
     static constexpr VstInt32 kUniqueId = 0x54767231;  // 'Tvr1'
     static constexpr VstInt32 kVendorVersion = 1100;
@@ -35,9 +34,8 @@ public:
     // Frees exactly what exists, so a half-built effect goes the same way.
     ~FilterEffect() override;
 
-    // [host, suspended] Set-up, right after construction: engine, buffers,
-    // mappings, programs with the factory presets, program 0 pushed. Throws
-    // UException.
+    // [host, suspended] Set-up, right after construction: the core, then the
+    // editor. Throws UException.
     void init();
 
     // [host, suspended] Pin reports, channel counts, cleared state.
@@ -46,8 +44,7 @@ public:
     // 10 MHz or equal to the current one changes nothing.
     void setSampleRate(float rate) override;
 
-    // [audio] Forwarded to the engine; a call without the channel pointers
-    // the engine would use, or with no frames, does nothing.
+    // [audio]
     void processReplacing(float** inputs, float** outputs, VstInt32 frames) noexcept override;
     void processDoubleReplacing(double** inputs, double** outputs,
                                 VstInt32 frames) noexcept override;
@@ -55,60 +52,59 @@ public:
 
     // [any thread] The host's parameter change, exactly setParameterValue.
     void setParameter(VstInt32 index, float value) noexcept override;
-    // [any thread] Index 4 answers and clears the output peak; others as
-    // EffectBase. Also what the editor reads.
+    // [any thread] Index 4 answers and clears the output peak. Also what the
+    // editor reads.
     float getParameter(VstInt32 index) noexcept override;
+    // [any thread] One parameter from a normalized value; a value that is not
+    // a finite number is ignored.
+    void setParameterValue(VstInt32 index, float value) noexcept override;
 
-    // [control] Whole program switches, chunk reads and restores: each one
+    // [any thread] Texts of the current program's parameters; the buffer
+    // stays untouched for an index without a parameter.
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
+
+    // [any thread]
+    VstInt32 getProgram() override;
+    // [control] Programs, their names and the state chunks: each operation
     // whole against every other, and against the audio thread.
     void setProgram(VstInt32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool copyProgram(VstInt32 destination) override;
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+
     // [any thread]
     bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
     bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
     bool getEffectName(char* name) override;
     bool getProductString(char* text) override;
     VstInt32 getVendorVersion() override;
-    // [any thread] The 64-bit announcement; [editor] the picture call.
-    VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
     VstInt32 canDo(char* text) override;
     VstInt32 getPlugCategory() override;
-
-    // [any thread] One parameter from a normalized value; a value that is
-    // not a finite number is ignored. Stores it in the current program and
-    // marks it for the audio thread, tells the editor.
-    void setParameterValue(VstInt32 index, float value) noexcept override;
+    // [any thread] the 64-bit announcement; [editor] the picture call.
+    VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
     // [host, suspended] For tests and the editor: the engine, and the shared
     // cut-off mapping.
-    CutFilterEngine* getEngine() const noexcept { return engine; }
+    CutFilterEngine* getEngine() const noexcept;
     ParamMapping* getCutoffMapping() const noexcept;
 
 private:
-    // [audio] The engine's values: the current program's, whole.
-    bool takeChanged(DesignValues& values) noexcept override;
-    // [control], with the lock held, inside a group write: the current
-    // program's cut-offs clamped for the rate, kept in the program.
-    void limitCurrentCutoffs() noexcept;
-    // [control]: every parameter of the current program to the editor.
-    void showCurrentProgram() noexcept;
-    void restoreProgramChunk(const unsigned char* chunk) noexcept;
-    void restoreBankChunk(const unsigned char* chunk) noexcept;
-    void restoreValue(Program& program, int index, float value) noexcept;
+    // The core's changes, to the editor.
+    void parameterChanged(int index, float normalized) noexcept override;
+    void programShown() noexcept override;
+    void sampleRateChanged(float rate) noexcept override;
+
     // [editor] The private picture call; false for anything unfit.
     bool drawEditorPicture(VstIntPtr bytes, void* pixels);
     bool pinProperties(VstInt32 index, VstPinProperties* properties, bool input) const;
 
-    MappingList mappings;
-    unsigned char* programBuffer;
-    unsigned char* bankBuffer;
-    CutFilterEngine* engine;
-    // The editor (AudioEffect owns and deletes it), once set-up made it; it
-    // is told of every change.
+    FilterCore* core;
+    // The editor (AudioEffect owns and deletes it), once set-up made it.
     FilterEditor* filterEditor;
-    // The hand-over to the audio thread. A program switch, a chunk restore
-    // and a rate change are each one group, so the audio thread takes them
-    // whole.
-    HandOver handOver;
 };

@@ -1,6 +1,6 @@
 // The chunk formats' byte order: every field is written and read as four
 // little-endian bytes, whatever the processor's order.
-#include "shell/StateChunk.h"
+#include "core/StateChunk.h"
 
 #include <cmath>
 #include <cstring>
