@@ -16,30 +16,30 @@ public:
     ProcessFrame(const ProcessFrame&) = delete;
     ProcessFrame& operator=(const ProcessFrame&) = delete;
 
-    // Set-up thread, once, before any audio. Counts outside 1..2 throw
+    // [host, suspended] Once, before any audio. Counts outside 1..2 throw
     // UException kChannelCount and change nothing.
     void configure(int inputs, int outputs);
-    // Host thread while no audio runs (the host's resume): new counts, every
+    // [host, suspended] The host's resume: new counts, every
     // stage chosen again; peaks and scratch stay. Same check as configure.
     void reconfigure(int inputs, int outputs);
 
     // Nothing calls it; kept for subclasses.
     virtual void spareHook() noexcept {}
-    // Host thread while no audio runs: the subclass clears its filter state.
+    // [host, suspended] The subclass clears its filter state.
     virtual void resetState() noexcept {}
 
-    // Audio thread. Sliced entries on the host's buffers, which hold 32-bit
+    // [audio] Sliced entries on the host's buffers, which hold 32-bit
     // samples, or 64-bit ones when hostDouble was set at the last (re)configure.
     virtual void processAccumulate(float** inputs, float** outputs, int frames) noexcept;
     virtual void processReplace(float** inputs, float** outputs, int frames) noexcept;
-    // Audio thread. Sliced entry on 64-bit buffers, adds into the outputs.
+    // [audio] Sliced entry on 64-bit buffers, adds into the outputs.
     virtual void processAccumulateDouble(double** inputs, double** outputs, int frames) noexcept;
-    // Audio thread. The whole block at once on 64-bit buffers: no conversion, no
+    // [audio] The whole block at once on 64-bit buffers: no conversion, no
     // slicing; input stages act on the caller's inputs in place. With two inputs
     // the host supplies two output buffers.
     virtual void processReplaceDouble(double** inputs, double** outputs, int frames) noexcept;
 
-    // Audio thread. The cores; they work in place when inputs and outputs are the same.
+    // [audio] The cores; they work in place when inputs and outputs are the same.
     virtual void processMono(const double* const* inputs, double* const* outputs,
                              int frames) noexcept = 0;
     virtual void processMonoToStereo(const double* const* inputs, double* const* outputs,
@@ -47,25 +47,26 @@ public:
     virtual void processStereo(const double* const* inputs, double* const* outputs,
                                int frames) noexcept = 0;
 
-    // Host thread while no audio runs: switch an optional stage; each chooses
+    // [host, suspended] Switch an optional stage; each chooses
     // its pair of stages again.
     virtual void setInputGainEnabled(bool enabled) noexcept;
     virtual void setOutputGainEnabled(bool enabled) noexcept;
     virtual void setInputPeakEnabled(bool enabled) noexcept;
     virtual void setOutputPeakEnabled(bool enabled) noexcept;
 
-    // Any thread, also while audio runs: copies the first min(n, outputs)
+    // [any thread] Copies the first min(n, outputs)
     // output peaks into out and clears all of them, in one atomic take per
     // channel, so that no peak is lost or reported twice.
     void readPeaks(float* out, int n) noexcept;
-    // Any thread: the input peak of a channel so far (not cleared).
+    // [any thread] The input peak of a channel so far (not cleared).
     double getInputPeak(int channel) const noexcept;
 
-    // Any thread: whether the sliced entries' host buffers hold 64-bit samples;
+    // [any thread] Whether the sliced entries' host buffers hold 64-bit samples;
     // the readers and writers follow it at the next (re)configure.
     void setHostDouble(bool isDouble) noexcept { hostDouble.store(isDouble); }
     bool getHostDouble() const noexcept { return hostDouble.load(); }
 
+    // [any thread]
     int getNumInputs() const noexcept { return numInputs.load(); }
     int getNumOutputs() const noexcept { return numOutputs.load(); }
 

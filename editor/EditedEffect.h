@@ -7,11 +7,11 @@
 
 class EditedEffect {
 public:
-    // Any thread: normalized value of parameter index (0 left cut-off, 1 right
+    // [any thread] Normalized value of parameter index (0 left cut-off, 1 right
     // cut-off, 2 slope); index 4 answers the larger output peak since the
     // previous such call and restarts the capture.
     virtual float getParameter(VstInt32 index) noexcept = 0;
-    // Any thread: stores the normalized value in the current program, hands
+    // [any thread] Stores the normalized value in the current program, hands
     // it to the engine and calls the editor's setParameter back.
     virtual void setParameterValue(VstInt32 index, float value) noexcept = 0;
 

@@ -44,13 +44,13 @@ public:
     FilterEditor(AudioEffectX* effect, EditedEffect* edited, ParamMapping* cutoffMapping);
     ~FilterEditor() override;
 
-    // Editor thread: builds the window in the host's window ptr; true on
+    // [editor] Builds the window in the host's window ptr; true on
     // success or when already open. Any failure leaves the editor closed.
     bool open(void* ptr) override;
-    // Editor thread: tears the window down; the hold mode stays.
+    // [editor] Tears the window down; the hold mode stays.
     void close() override;
     bool isOpen() override { return opened; }
-    // Editor thread: the host's editor idle and the kit's idle pump.
+    // [editor] The host's editor idle and the kit's idle pump.
     void idle() override;
     // [any thread] Parameter index now has this normalized value. On the
     // editor's thread the controls follow at once (marked dirty), and a value
@@ -58,27 +58,28 @@ public:
     // other thread the value is handed over and shown at the next idle.
     void setParameter(VstInt32 index, float value) override;
 
-    // Editor thread: a control reports a change by the user.
+    // [editor] A control reports a change by the user.
     void valueChanged(CDrawContext* context, CControl* control) override;
     void controlBeginEdit(CControl* control) override;
     void controlEndEdit(CControl* control) override;
 
-    // Any thread: the effect pushed a whole program; the next idle redraws
+    // [any thread] The effect pushed a whole program; the next idle redraws
     // the selector and the slider.
     void requestRedraw() { redrawPending = true; }
-    // Any thread: the sample rate that limits linked cut-off moves.
+    // [any thread] The sample rate that limits linked cut-off moves.
     void setSampleRate(float rate) { sampleRate = rate; }
 
-    // Editor thread, every idle while open: polls the peaks and runs the clip
+    // [editor] Every idle while open: polls the peaks and runs the clip
     // light's hold timing.
     void updateClipIndicator();
 
-    // Editor thread: the editor as it would show now, drawn without a
+    // [editor] The editor as it would show now, drawn without a
     // window into picture (kWidth x kHeight). False while the window is open
     // or when it cannot be drawn.
     bool drawPicture(PixelBuffer& picture);
 
-    // For tests and the picture: state and controls (controls only while open).
+    // [editor] For tests and the picture: state and controls (controls only
+    // while open).
     float getCutoffOffset() const { return cutoffOffset; }
     bool isClipLit() const { return clipLit; }
     int getHoldMode() const { return holdMode; }

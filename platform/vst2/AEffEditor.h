@@ -25,17 +25,17 @@ public:
     AEffEditor(const AEffEditor&) = delete;
     AEffEditor& operator=(const AEffEditor&) = delete;
 
-    // Editor thread. Stores the address of the editor's rectangle in *rect;
+    // [editor] Stores the address of the editor's rectangle in *rect;
     // false when the editor has none.
     virtual bool getRect(ERect** rect);
-    // Editor thread. ptr is the host's parent window; true when a window now exists.
+    // [editor] ptr is the host's parent window; true when a window now exists.
     virtual bool open(void* ptr);
-    // Editor thread.
+    // [editor]
     virtual void close();
     virtual bool isOpen();
-    // Editor thread: the host's idle tick while the window is open.
+    // [editor] The host's idle tick while the window is open.
     virtual void idle();
-    // Editor thread: keys the host forwards; true when the editor used the key.
+    // [editor] Keys the host forwards; true when the editor used the key.
     virtual bool onKeyDown(VstKeyCode& keyCode);
     virtual bool onKeyUp(VstKeyCode& keyCode);
     virtual bool setKnobMode(VstInt32 mode);

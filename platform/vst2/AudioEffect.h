@@ -9,20 +9,21 @@ class AEffEditor;
 
 class AudioEffect {
 public:
-    // Any thread that creates the instance. The record starts with one input,
-    // two outputs, no flags and version 1.
+    // [host, suspended] The record starts with one input, two outputs, no
+    // flags and version 1.
     AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
     // Deletes the editor, if any, after everything of the derived classes.
     virtual ~AudioEffect();
     AudioEffect(const AudioEffect&) = delete;
     AudioEffect& operator=(const AudioEffect&) = delete;
 
-    // Any non-audio thread: one host request. Unknown opcodes answer 0; a
-    // null pointer where the opcode needs one answers 0 without a call.
+    // [any thread] One host request, handed to the operation of its opcode
+    // (whose tag says where it may run). Unknown opcodes answer 0; a null
+    // pointer where the opcode needs one answers 0 without a call.
     virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                  float opt);
 
-    // State, on the host's non-audio threads.
+    // [host, suspended] State.
     virtual void open() {}
     virtual void close() {}
     virtual void suspend() {}
@@ -30,20 +31,21 @@ public:
     virtual void setSampleRate(float rate) { sampleRate = rate; }
     virtual void setBlockSize(VstInt32 size) { blockSize = size; }
 
-    // Audio thread.
+    // [audio]
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 frames) noexcept = 0;
     virtual void processDoubleReplacing(double** inputs, double** outputs,
                                         VstInt32 frames) noexcept;
-    // Audio thread: the deprecated accumulating process.
+    // [audio] The deprecated accumulating process.
     virtual void process(float** inputs, float** outputs, VstInt32 frames) noexcept;
 
-    // Parameters, any thread. setParameterAutomated also tells the host.
+    // [any thread] Parameters. setParameterAutomated also tells the host.
     virtual void setParameter(VstInt32 index, float value) noexcept;
     virtual float getParameter(VstInt32 index) noexcept;
     virtual void setParameterAutomated(VstInt32 index, float value);
 
-    // Programs and texts, non-audio threads. The text getters write into
-    // buffers the dispatcher has checked to be present.
+    // [control] Programs and texts (the parameter texts are [any thread]
+    // where the effect says so). The text getters write into buffers the
+    // dispatcher has checked to be present.
     virtual VstInt32 getProgram() { return curProgram; }
     virtual void setProgram(VstInt32 program) { curProgram = program; }
     virtual void setProgramName(char* name);
@@ -53,11 +55,11 @@ public:
     virtual void getParameterName(VstInt32 index, char* text);
     virtual float getVu() { return 0.0f; }
 
-    // State chunks, non-audio threads: the size handed out, or 1 when restored.
+    // [control] State chunks: the size handed out, or 1 when restored.
     virtual VstInt32 getChunk(void** data, bool isPreset);
     virtual VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset);
 
-    // Set-up of the record, while the instance is being built.
+    // [host, suspended] Set-up of the record, while the instance is being built.
     void setUniqueID(VstInt32 id) noexcept { cEffect.uniqueID = id; }
     void setNumInputs(VstInt32 inputs) noexcept { cEffect.numInputs = inputs; }
     void setNumOutputs(VstInt32 outputs) noexcept { cEffect.numOutputs = outputs; }

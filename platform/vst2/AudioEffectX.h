@@ -8,13 +8,15 @@ class AudioEffectX : public AudioEffect {
 public:
     AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
 
-    // Any non-audio thread: decodes the 2.x opcodes, hands the rest to AudioEffect.
+    // [any thread] Decodes the 2.x opcodes, hands the rest to AudioEffect.
     VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                          float opt) override;
 
-    // Queries and requests of the host, non-audio threads; each pointer argument
-    // has been checked to be present.
+    // [audio] Events for the next block; the pointer has been checked.
     virtual VstInt32 processEvents(VstEvents* events);
+    // [control] Queries and requests of the host (the effect may allow more
+    // threads where it says so); each pointer argument has been checked to
+    // be present.
     virtual bool canParameterBeAutomated(VstInt32 index);
     virtual bool string2parameter(VstInt32 index, char* text);
     virtual VstInt32 getNumCategories();
@@ -50,12 +52,12 @@ public:
     virtual VstInt32 getNumMidiInputChannels();
     virtual VstInt32 getNumMidiOutputChannels();
 
-    // Set-up of the record.
+    // [host, suspended] Set-up of the record.
     void canMono(bool state = true) noexcept { setFlag(effFlagsCanMono, state); }
     void isSynth(bool state = true) noexcept { setFlag(effFlagsIsSynth, state); }
     void noTail(bool state = true) noexcept { setFlag(effFlagsNoSoundInStop, state); }
 
-    // Notifications to the host, from the thread of the change.
+    // [any thread] Notifications to the host, from the thread of the change.
     virtual bool updateDisplay();
     virtual bool beginEdit(VstInt32 index);
     // Parameter index was set to value by the plug-in's own editor (so the
