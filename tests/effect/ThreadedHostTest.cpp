@@ -91,7 +91,7 @@ TEST(ThreadedHost, ManyWritersThenTheLastValuesAndTheirBits) {
     std::atomic<int> loopsDone{0};
     std::atomic<bool> automationStopped{false};
     std::atomic<bool> finish{false};
-    std::atomic<bool> finite{true};
+    std::atomic<bool> sane{true};  // finite output, values in range, texts present
     auto finishLoop = [&](AEffect* e) {
         loopsDone.fetch_add(1);
         while (!automationStopped.load()) std::this_thread::yield();
@@ -120,7 +120,7 @@ TEST(ThreadedHost, ManyWritersThenTheLastValuesAndTheirBits) {
             }
             effect->processDoubleReplacing(effect, ins, outs, kFrames);
             if (!std::isfinite(out0[kFrames - 1]) || !std::isfinite(out1[kFrames - 1])) {
-                finite = false;
+                sane = false;
             }
             if (block % 16 == 0) std::this_thread::yield();
         }
@@ -131,8 +131,8 @@ TEST(ThreadedHost, ManyWritersThenTheLastValuesAndTheirBits) {
             const int index = static_cast<int>(noise.unit() * 2.999f);
             effect->setParameter(effect, index, noise.unit());
             const float value = effect->getParameter(effect, index);
-            if (!(value >= 0.0f && value <= 1.0f)) finite = false;
-            if (display(host, effect, index).empty()) finite = false;
+            if (!(value >= 0.0f && value <= 1.0f)) sane = false;
+            if (display(host, effect, index).empty()) sane = false;
             effect->getParameter(effect, 4);
         }
         finishLoop(effect);
@@ -164,7 +164,7 @@ TEST(ThreadedHost, ManyWritersThenTheLastValuesAndTheirBits) {
     worker.join();
     finish.store(true);
     audio.join();
-    EXPECT_TRUE(finite);
+    EXPECT_TRUE(sane);
 
     // A fresh instance set to the values written last.
     AEffect* fresh = host.open();
