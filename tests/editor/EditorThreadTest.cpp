@@ -47,4 +47,20 @@ TEST_F(EditorThreadTest, AutomationDuringIdlesEndsWithTheLastValues) {
     EXPECT_FALSE(editor->isRedrawPending());
 }
 
+// A value handed over from another thread, then a newer one set on the editor's
+// own thread before the next idle (a host's program switch, then a click): the
+// idle must not bring the older value back.
+TEST_F(EditorThreadTest, ANewerValueOnTheEditorThreadWinsOverAnOlderHandedOne) {
+    open();
+    std::thread host([this] {
+        editor->setParameter(2, 1.0f);
+        editor->setParameter(0, 0.25f);
+    });
+    host.join();
+    editor->setParameter(2, 0.0f);  // the editor's thread: shown at once
+    editor->idle();
+    EXPECT_EQ(editor->getSlopeSelector()->getValue(), 0.0f);
+    EXPECT_EQ(slider().getValue1(), 0.25f);  // the other handed value still arrives
+}
+
 }  // namespace
