@@ -7,6 +7,8 @@
 #include <cmath>
 #include <new>
 
+#include "base/Allocate.h"
+#include "base/UException.h"
 #include "editor/ClipIndicator.h"
 #include "editor/DualSlider.h"
 #include "editor/EditedEffect.h"
@@ -19,7 +21,6 @@
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "platform/os/ProductVersion.h"
 #include "platform/vst2/AudioEffectX.h"
-#include "shell/UException.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ constexpr VstInt32 kRightCutoff = 1;
 constexpr VstInt32 kSlope = 2;
 constexpr VstInt32 kPeakQuery = 4;
 constexpr float kEqualCutoffs = 0.01f;  // Hz
-
-// A kit object made with new; a failed allocation is the editor's error.
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-    T* object = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (object == nullptr) throw UException(UException::kAllocationFailed);
-    return object;
-}
 
 bool isBitSet(unsigned bits, VstInt32 index) { return (bits & (1u << index)) != 0; }
 
@@ -54,7 +47,7 @@ FilterEditor::FilterEditor(AudioEffectX* owner, EditedEffect* editedEffect, Para
         }
         clipBitmapIds = {136, 137};
         holdMenuEntries = {"Reset", "-", "Hold 1 sec", "Hold 6 sec", "Hold infinite"};
-        background = make<CBitmap>(128L);
+        background = allocate<CBitmap>(128L);
     } catch (const std::bad_alloc&) {
         detach();
         throw UException(UException::kAllocationFailed);
@@ -100,14 +93,14 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
     AEffGUIEditor::open(ptr);
     editorThread = std::this_thread::get_id();
     handedOver = 0;
-    for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = make<CBitmap>(kFirstBitmap + i);
-    frame = make<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr, this,
+    for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = allocate<CBitmap>(kFirstBitmap + i);
+    frame = allocate<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr, this,
                          backend);
     frame->setBackground(background);
 
     CBitmap* scale = bitmap(129);
     slopeSelector =
-        make<SlopeSelector>(CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()), this,
+        allocate<SlopeSelector>(CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()), this,
                             kSlopeTag, SlopeSelector::kSteps, bitmap(130), scale);
     attach(slopeSelector);
     slopeSelector->setValue(edited->getParameter(kSlope));
@@ -115,7 +108,7 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
     const float left = edited->getParameter(kLeftCutoff);
     const float right = edited->getParameter(kRightCutoff);
     CBitmap* track = bitmap(133);
-    cutoffSlider = make<DualSlider>(CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()),
+    cutoffSlider = allocate<DualSlider>(CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()),
                                     this, kCutoffTag, track, bitmap(135), bitmap(134), 49);
     attach(cutoffSlider);
     cutoffSlider->setValues(left, right);
@@ -129,7 +122,7 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
 
     CBitmap* clipOff = bitmap(136);
     clipIndicator =
-        make<ClipIndicator>(CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()),
+        allocate<ClipIndicator>(CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()),
                             this, kClipTag, clipBitmapIds, holdMenuEntries);
     clipIndicator->setHoldMode(holdMode);
     attach(clipIndicator);
@@ -147,7 +140,7 @@ CParamDisplay* FilterEditor::addReadout(int left, int top, long backgroundId, CF
                                         void* userData) {
     CBitmap* box = bitmap(backgroundId);
     auto* display =
-        make<CParamDisplay>(CRect(left, top, left + box->getWidth(), top + box->getHeight()), box);
+        allocate<CParamDisplay>(CRect(left, top, left + box->getWidth(), top + box->getHeight()), box);
     display->setFont(font);
     display->setFontColor(color);
     display->setHoriAlign(kCenterText);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "base/UException.h"
 #include "params/TextField.h"
-#include "shell/UException.h"
 
 Program::Program() : name("untitled") {}
 

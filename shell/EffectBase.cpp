@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "base/UException.h"
 #include "dsp/FloatEnvironment.h"
 #include "params/Parameter.h"
 #include "shell/HostText.h"
-#include "shell/UException.h"
 
 namespace {
 

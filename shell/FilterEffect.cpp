@@ -8,10 +8,11 @@
 #include <cstring>
 #include <new>
 
+#include "base/Allocate.h"
+#include "base/UException.h"
 #include "dsp/CutFilterEngine.h"
 #include "dsp/FloatEnvironment.h"
 #include "editor/FilterEditor.h"
-#include "params/Allocate.h"
 #include "params/CutoffLimits.h"
 #include "params/FactoryPresets.h"
 #include "params/ParamIndex.h"
@@ -19,7 +20,6 @@
 #include "platform/gui/PixelBuffer.h"
 #include "shell/HostText.h"
 #include "shell/StateChunk.h"
-#include "shell/UException.h"
 
 namespace {
 
@@ -37,15 +37,6 @@ constexpr PinText kInputPins[2] = {{"Quenz toVera left input", "In L"},
                                    {"Quenz toVera right input", "In R"}};
 constexpr PinText kOutputPins[2] = {{"Quenz toVera left output", "Out L"},
                                     {"Quenz toVera right output", "Out R"}};
-
-template <class T>
-T* allocateArray(std::size_t count) {
-    T* array = new (std::nothrow) T[count];
-    if (array == nullptr) {
-        throw UException(UException::kAllocationFailed);
-    }
-    return array;
-}
 
 // The host gives every channel pointer the engine will touch, and frames to do.
 template <class Sample>
@@ -105,12 +96,7 @@ void FilterEffect::init() {
     applyCurrentProgram();
     // The editor comes last: every step above runs without one. It attaches
     // itself to the effect (setEditor, which announces it in the flags).
-    auto* created =
-        new (std::nothrow) FilterEditor(this, this, mappings[kCutoffMappingPosition].get());
-    if (created == nullptr) {
-        throw UException(UException::kAllocationFailed);
-    }
-    filterEditor = created;
+    filterEditor = allocate<FilterEditor>(this, this, mappings[kCutoffMappingPosition].get());
 }
 
 ParamMapping* FilterEffect::getCutoffMapping() const noexcept {

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <memory>
 
+#include "base/UException.h"
 #include "editor/ClipIndicator.h"
 #include "editor/DualSlider.h"
 #include "editor/SlopeSelector.h"
 #include "params/CutoffLimits.h"
 #include "platform/gui/CParamDisplay.h"
 #include "platform/gui/PopupMenu.h"
-#include "shell/UException.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
