@@ -15,6 +15,7 @@
 #include "editor/ReadoutText.h"
 #include "editor/SlopeSelector.h"
 #include "params/CutoffLimits.h"
+#include "params/ParamIndex.h"
 #include "params/ParamMapping.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CParamDisplay.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-constexpr VstInt32 kLeftCutoff = 0;
-constexpr VstInt32 kRightCutoff = 1;
-constexpr VstInt32 kSlope = 2;
-constexpr VstInt32 kPeakQuery = 4;
 constexpr float kEqualCutoffs = 0.01f;  // Hz
 
 bool isBitSet(unsigned bits, VstInt32 index) { return (bits & (1u << index)) != 0; }
@@ -212,7 +209,7 @@ void FilterEditor::updateClipIndicator() {
         // "Reset", or a dismissed menu: the mode in force before stays.
         clipIndicator->setHoldMode(holdMode);
         showClip(false);
-        edited->getParameter(kPeakQuery);
+        edited->getParameter(kPeakReadout);
         holdDeadline = 0;
         return;
     }
@@ -220,7 +217,7 @@ void FilterEditor::updateClipIndicator() {
     if (clipLit && mode == kHoldInfinite) return;
     const std::uint32_t now = getTicks();
     const std::uint32_t hold = mode == kHoldSixSeconds ? 6000u : 1000u;
-    const float peak = edited->getParameter(kPeakQuery);
+    const float peak = edited->getParameter(kPeakReadout);
     if (peak > 1.0f) {
         holdDeadline = now + hold;
         if (!clipLit) showClip(true);

@@ -21,6 +21,12 @@
 #include "shell/HostText.h"
 #include "shell/StateChunk.h"
 
+// The parameter indices reach the engine unchanged; it keeps its own
+// numbering, below the parameters, and the two must agree.
+static_assert(CutFilterEngine::kLeftCutoff == kLeftCutoff, "engine index of the left cut-off");
+static_assert(CutFilterEngine::kRightCutoff == kRightCutoff, "engine index of the right cut-off");
+static_assert(CutFilterEngine::kOrder == kSlope, "engine index of the order (the slope)");
+
 namespace {
 
 constexpr std::size_t kEffectNameBound = 32;
