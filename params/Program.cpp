@@ -17,10 +17,6 @@ Program::~Program() {
 
 bool Program::setName(const char* text) noexcept { return assignText(name, text); }
 
-void Program::copyName(char* field) const noexcept {
-    copyTextField(field, kNameFieldSize, name.c_str());
-}
-
 Parameter* Program::getParameter(int index) const noexcept {
     if (index < 0 || index >= getParameterCount()) {
         return nullptr;
