@@ -5,9 +5,9 @@
 
 #include <emmintrin.h>
 
-#include "dsp/ScalarCascade.h"
 #include "dsp/CascadeKernels.h"
 #include "dsp/FilterSection.h"
+#include "dsp/ScalarCascade.h"
 
 // The families the vector kernel sources define (only in builds for x86).
 extern const CascadeKernelFamily kSse2CascadeKernels;

@@ -91,22 +91,23 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
     editorThread = std::this_thread::get_id();
     handedOver = 0;
     for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = allocate<CBitmap>(kFirstBitmap + i);
-    frame = allocate<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr, this,
-                         backend);
+    frame = allocate<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr,
+                             this, backend);
     frame->setBackground(background);
 
     CBitmap* scale = bitmap(129);
     slopeSelector =
-        allocate<SlopeSelector>(CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()), this,
-                            kSlopeTag, SlopeSelector::kSteps, bitmap(130), scale);
+        allocate<SlopeSelector>(CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()),
+                                this, kSlopeTag, SlopeSelector::kSteps, bitmap(130), scale);
     attach(slopeSelector);
     slopeSelector->setValue(edited->getParameter(kSlope));
 
     const float left = edited->getParameter(kLeftCutoff);
     const float right = edited->getParameter(kRightCutoff);
     CBitmap* track = bitmap(133);
-    cutoffSlider = allocate<DualSlider>(CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()),
-                                    this, kCutoffTag, track, bitmap(135), bitmap(134), 49);
+    cutoffSlider =
+        allocate<DualSlider>(CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()), this,
+                             kCutoffTag, track, bitmap(135), bitmap(134), 49);
     attach(cutoffSlider);
     cutoffSlider->setValues(left, right);
 
@@ -118,9 +119,9 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
     rightReadout->setValue(right);
 
     CBitmap* clipOff = bitmap(136);
-    clipIndicator =
-        allocate<ClipIndicator>(CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()),
-                            this, kClipTag, clipBitmapIds, holdMenuEntries);
+    clipIndicator = allocate<ClipIndicator>(
+        CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()), this, kClipTag,
+        clipBitmapIds, holdMenuEntries);
     clipIndicator->setHoldMode(holdMode);
     attach(clipIndicator);
 
@@ -136,8 +137,8 @@ CParamDisplay* FilterEditor::addReadout(int left, int top, long backgroundId, CF
                                         const CColor& color, void (*text)(float, char*, void*),
                                         void* userData) {
     CBitmap* box = bitmap(backgroundId);
-    auto* display =
-        allocate<CParamDisplay>(CRect(left, top, left + box->getWidth(), top + box->getHeight()), box);
+    auto* display = allocate<CParamDisplay>(
+        CRect(left, top, left + box->getWidth(), top + box->getHeight()), box);
     display->setFont(font);
     display->setFontColor(color);
     display->setHoriAlign(kCenterText);

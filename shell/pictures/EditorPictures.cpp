@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
         if (w.pumpCount() == pumpsBefore + 3) withMenu = w.shown();
     });
     const CPoint at(275, 19);
-    window->press({{at, kRButton}, {at, kRButton}, {CPoint(290, 66), kRButton},
-                   {CPoint(290, 66), 0}});
+    window->press(
+        {{at, kRButton}, {at, kRButton}, {CPoint(290, 66), kRButton}, {CPoint(290, 66), 0}});
     window->setPumpObserver(nullptr);
     ok &= withMenu.width() > 0 && writePng(out + "clip-menu.png", withMenu, 3);
     return ok ? 0 : 1;

@@ -40,9 +40,8 @@ struct PanelLayout {
 
 PixelBuffer composedPanel(const PanelLayout& layout) {
     using testing_gui::blit;
-    testing_gui::BitmapRef panel{128}, scale{129}, selectorFrame{130}, rightBox{131},
-        leftBox{132}, track{133}, lowerFrames{134}, upper{135}, clipOff{136}, clipOn{137},
-        versionBox{138};
+    testing_gui::BitmapRef panel{128}, scale{129}, selectorFrame{130}, rightBox{131}, leftBox{132},
+        track{133}, lowerFrames{134}, upper{135}, clipOff{136}, clipOn{137}, versionBox{138};
     PixelBuffer picture = panel.pixels();
     PixelBuffer selector = scale.pixels();
     blit(selector, selectorFrame.pixels(), layout.selectorX, 0, 0, 0, 38, 27, true);
