@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
                       static_cast<double>(p[1]));
         ok &= shown.save(out + name, editor.getCutoffSlider()->getViewSize(), 3);
     }
+    shown.set(kRightCutoff, shown.normalizedHz(1200.0));
     for (double hz : {20.0, 999.8, 22000.0}) {
         shown.set(kLeftCutoff, shown.normalizedHz(hz));
         ok &= shown.save(out + "readout-" + std::to_string(static_cast<int>(hz)) + "hz.png",
