@@ -17,7 +17,7 @@ T* allocate(Args&&... args) {
     }
 }
 
-// count default-initialised elements, freed with delete[].
+// An array of count default-initialised elements, freed with delete[].
 template <class T>
 T* allocateArray(std::size_t count) {
     try {
