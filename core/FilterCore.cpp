@@ -8,26 +8,22 @@
 #include <cstdint>
 #include <new>
 
+#include "base/Allocate.h"
 #include "core/StateChunk.h"
 #include "dsp/CutFilterEngine.h"
 #include "dsp/FloatEnvironment.h"
-#include "params/Allocate.h"
 #include "params/CutoffLimits.h"
 #include "params/FactoryPresets.h"
 #include "params/ParamIndex.h"
 #include "params/Parameter.h"
-#include "shell/UException.h"
+
+// The engine keeps its own numbering of its values, below the parameters;
+// the two must agree.
+static_assert(CutFilterEngine::kLeftCutoff == kLeftCutoff, "engine index of the left cut-off");
+static_assert(CutFilterEngine::kRightCutoff == kRightCutoff, "engine index of the right cut-off");
+static_assert(CutFilterEngine::kOrder == kSlope, "engine index of the order (the slope)");
 
 namespace {
-
-template <class T>
-T* allocateArray(std::size_t count) {
-    T* array = new (std::nothrow) T[count];
-    if (array == nullptr) {
-        throw UException(UException::kAllocationFailed);
-    }
-    return array;
-}
 
 // The host gives every channel pointer the engine will touch, and frames to do.
 template <class Sample>

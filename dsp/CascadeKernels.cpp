@@ -1,7 +1,7 @@
 // The scalar family and the choice of a family by the processor's features.
 #include "dsp/CascadeKernels.h"
 
-#include "dsp/CascadeKernel.h"
+#include "dsp/ScalarCascade.h"
 
 #ifdef TOVERA_X86_KERNELS
 #include "dsp/WavefrontCascade.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/UException.h"
 #include "dsp/FloatEnvironment.h"
 #include "dsp/SampleLoops.h"
-#include "shell/UException.h"
 
 static_assert(std::atomic<double>::is_always_lock_free, "peaks need lock-free atomics");
 

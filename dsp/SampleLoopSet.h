@@ -10,10 +10,13 @@ struct SampleLoopSet {
     double (*largest)(const double* samples, int frames, double start) noexcept;
 };
 
-// The versions every processor of the build runs (SSE2 on x86, plain elsewhere)
-// and the AVX2 ones (x86 builds only; used where the processor has AVX2).
-extern const SampleLoopSet kBaselineSampleLoops;
+// The plain versions, the SSE2 and AVX2 ones (x86 builds only; AVX2 used where
+// the processor has it), and those every processor of the build runs (SSE2 on
+// x86, plain elsewhere).
+extern const SampleLoopSet kPlainSampleLoops;
+extern const SampleLoopSet kSse2SampleLoops;
 extern const SampleLoopSet kAvx2SampleLoops;
+extern const SampleLoopSet& kBaselineSampleLoops;
 
 // Samples first .. frames - 1, one at a time: the reference of each loop.
 void widenFrom(int first, const float* from, double* to, int frames) noexcept;

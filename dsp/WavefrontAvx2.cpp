@@ -33,11 +33,11 @@ struct Avx2Ops {
         return _mm256_blendv_pd(otherwise, ifLive, live);
     }
 
-    // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
+    // The end-of-call flush: lanes whose magnitude is below kSmallestState become 0.0,
     // and the bits of lanes that are NaN or beyond kLargestState.
     static Vec magnitude(Vec v) noexcept { return _mm256_andnot_pd(set1(-0.0), v); }
     static Vec zeroTiny(Vec v) noexcept {
-        return _mm256_andnot_pd(_mm256_cmp_pd(magnitude(v), set1(1e-25), _CMP_LT_OQ), v);
+        return _mm256_andnot_pd(_mm256_cmp_pd(magnitude(v), set1(kSmallestState), _CMP_LT_OQ), v);
     }
     static int beyondLimit(Vec v) noexcept {
         return _mm256_movemask_pd(

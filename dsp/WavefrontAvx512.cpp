@@ -33,10 +33,11 @@ struct Avx512Ops {
         return _mm512_mask_blend_pd(live, otherwise, ifLive);
     }
 
-    // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
+    // The end-of-call flush: lanes whose magnitude is below kSmallestState become 0.0,
     // and the bits of lanes that are NaN or beyond kLargestState.
     static Vec zeroTiny(Vec v) noexcept {
-        const __mmask8 tiny = _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(1e-25), _CMP_LT_OQ);
+        const __mmask8 tiny =
+            _mm512_cmp_pd_mask(_mm512_abs_pd(v), set1(kSmallestState), _CMP_LT_OQ);
         return _mm512_mask_blend_pd(tiny, v, _mm512_setzero_pd());
     }
     static int beyondLimit(Vec v) noexcept {

@@ -5,9 +5,9 @@
 
 #include <emmintrin.h>
 
-#include "dsp/CascadeKernel.h"
 #include "dsp/CascadeKernels.h"
 #include "dsp/FilterSection.h"
+#include "dsp/ScalarCascade.h"
 
 // The families the vector kernel sources define (only in builds for x86).
 extern const CascadeKernelFamily kSse2CascadeKernels;
@@ -304,7 +304,7 @@ void runStereo(FilterSection* left, FilterSection* right, int count, const doubl
 }
 
 // The kernels of one instruction set. Vector counts come in steps (1 to 4, then
-// 6, 8, 12, 16, 24, 32), each a kernel with its state in registers where they
+// 6, 8, 12 and 16), each a kernel with its state in registers where they
 // suffice; a count between two steps runs with spare lanes. Small vector counts
 // are bound by the latency of one section's recurrence and take a skew of two
 // steps; from Ops::kSkewOneFrom vectors on the work itself is the bound.

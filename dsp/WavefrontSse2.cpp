@@ -34,11 +34,11 @@ struct Sse2Ops {
         return _mm_or_pd(_mm_and_pd(live, ifLive), _mm_andnot_pd(live, otherwise));
     }
 
-    // The end-of-call flush: lanes whose magnitude is below 1e-25 become 0.0,
+    // The end-of-call flush: lanes whose magnitude is below kSmallestState become 0.0,
     // and the bits of lanes that are NaN or beyond kLargestState.
     static Vec magnitude(Vec v) noexcept { return _mm_andnot_pd(set1(-0.0), v); }
     static Vec zeroTiny(Vec v) noexcept {
-        return _mm_andnot_pd(_mm_cmplt_pd(magnitude(v), set1(1e-25)), v);
+        return _mm_andnot_pd(_mm_cmplt_pd(magnitude(v), set1(kSmallestState)), v);
     }
     static int beyondLimit(Vec v) noexcept {
         return _mm_movemask_pd(_mm_cmpnle_pd(magnitude(v), set1(kLargestState)));

@@ -3,8 +3,8 @@
 
 #include <new>
 
+#include "base/UException.h"
 #include "platform/gui/CFrame.h"
-#include "shell/UException.h"
 
 BitmapIndicator::BitmapIndicator(const CRect& r, CControlListener* l, int t,
                                  const std::vector<long>& resourceIds)

@@ -7,35 +7,25 @@
 #include <cmath>
 #include <new>
 
+#include "base/Allocate.h"
+#include "base/UException.h"
 #include "editor/ClipIndicator.h"
 #include "editor/DualSlider.h"
 #include "editor/EditedEffect.h"
 #include "editor/ReadoutText.h"
 #include "editor/SlopeSelector.h"
 #include "params/CutoffLimits.h"
+#include "params/ParamIndex.h"
 #include "params/ParamMapping.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CParamDisplay.h"
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "platform/os/ProductVersion.h"
 #include "platform/vst2/AudioEffectX.h"
-#include "shell/UException.h"
 
 namespace {
 
-constexpr VstInt32 kLeftCutoff = 0;
-constexpr VstInt32 kRightCutoff = 1;
-constexpr VstInt32 kSlope = 2;
-constexpr VstInt32 kPeakQuery = 4;
 constexpr float kEqualCutoffs = 0.01f;  // Hz
-
-// A kit object made with new; a failed allocation is the editor's error.
-template <typename T, typename... Args>
-T* make(Args&&... args) {
-    T* object = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (object == nullptr) throw UException(UException::kAllocationFailed);
-    return object;
-}
 
 bool isBitSet(unsigned bits, VstInt32 index) { return (bits & (1u << index)) != 0; }
 
@@ -54,7 +44,7 @@ FilterEditor::FilterEditor(AudioEffectX* owner, EditedEffect* editedEffect, Para
         }
         clipBitmapIds = {136, 137};
         holdMenuEntries = {"Reset", "-", "Hold 1 sec", "Hold 6 sec", "Hold infinite"};
-        background = make<CBitmap>(128L);
+        background = allocate<CBitmap>(128L);
     } catch (const std::bad_alloc&) {
         detach();
         throw UException(UException::kAllocationFailed);
@@ -100,23 +90,24 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
     AEffGUIEditor::open(ptr);
     editorThread.store(std::this_thread::get_id());
     handedOver.store(0);
-    for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = make<CBitmap>(kFirstBitmap + i);
-    frame = make<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr, this,
-                         backend);
+    for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = allocate<CBitmap>(kFirstBitmap + i);
+    frame = allocate<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr,
+                             this, backend);
     frame->setBackground(background);
 
     CBitmap* scale = bitmap(129);
     slopeSelector =
-        make<SlopeSelector>(CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()), this,
-                            kSlopeTag, SlopeSelector::kSteps, bitmap(130), scale);
+        allocate<SlopeSelector>(CRect(8, 10, 8 + scale->getWidth() - 1, 10 + scale->getHeight()),
+                                this, kSlopeTag, SlopeSelector::kSteps, bitmap(130), scale);
     attach(slopeSelector);
     slopeSelector->setValue(edited->getParameter(kSlope));
 
     const float left = edited->getParameter(kLeftCutoff);
     const float right = edited->getParameter(kRightCutoff);
     CBitmap* track = bitmap(133);
-    cutoffSlider = make<DualSlider>(CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()),
-                                    this, kCutoffTag, track, bitmap(135), bitmap(134), 49);
+    cutoffSlider =
+        allocate<DualSlider>(CRect(33, 55, 33 + track->getWidth(), 55 + track->getHeight()), this,
+                             kCutoffTag, track, bitmap(135), bitmap(134), 49);
     attach(cutoffSlider);
     cutoffSlider->setValues(left, right);
 
@@ -128,9 +119,9 @@ void FilterEditor::build(void* ptr, gui::Backend* backend) {
     rightReadout->setValue(right);
 
     CBitmap* clipOff = bitmap(136);
-    clipIndicator =
-        make<ClipIndicator>(CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()),
-                            this, kClipTag, clipBitmapIds, holdMenuEntries);
+    clipIndicator = allocate<ClipIndicator>(
+        CRect(265, 16, 265 + clipOff->getWidth(), 16 + clipOff->getHeight()), this, kClipTag,
+        clipBitmapIds, holdMenuEntries);
     clipIndicator->setHoldMode(holdMode);
     attach(clipIndicator);
 
@@ -146,8 +137,8 @@ CParamDisplay* FilterEditor::addReadout(int left, int top, long backgroundId, CF
                                         const CColor& color, void (*text)(float, char*, void*),
                                         void* userData) {
     CBitmap* box = bitmap(backgroundId);
-    auto* display =
-        make<CParamDisplay>(CRect(left, top, left + box->getWidth(), top + box->getHeight()), box);
+    auto* display = allocate<CParamDisplay>(
+        CRect(left, top, left + box->getWidth(), top + box->getHeight()), box);
     display->setFont(font);
     display->setFontColor(color);
     display->setHoriAlign(kCenterText);
@@ -219,7 +210,7 @@ void FilterEditor::updateClipIndicator() {
         // "Reset", or a dismissed menu: the mode in force before stays.
         clipIndicator->setHoldMode(holdMode);
         showClip(false);
-        edited->getParameter(kPeakQuery);
+        edited->getParameter(kPeakReadout);
         holdDeadline = 0;
         return;
     }
@@ -227,7 +218,7 @@ void FilterEditor::updateClipIndicator() {
     if (clipLit && mode == kHoldInfinite) return;
     const std::uint32_t now = getTicks();
     const std::uint32_t hold = mode == kHoldSixSeconds ? 6000u : 1000u;
-    const float peak = edited->getParameter(kPeakQuery);
+    const float peak = edited->getParameter(kPeakReadout);
     if (peak > 1.0f) {
         holdDeadline = now + hold;
         if (!clipLit) showClip(true);

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <new>
 
-#include "shell/UException.h"
+#include "base/Allocate.h"
 
 SlopeSelector::SlopeSelector(const CRect& r, CControlListener* l, int t, int, CBitmap* handle,
                              CBitmap* scale)
-    : StepSelector(r, l, t, kSteps, handle, scale), positions(new (std::nothrow) int[kSteps]) {
-    if (positions == nullptr) throw UException(UException::kAllocationFailed);
+    : StepSelector(r, l, t, kSteps, handle, scale), positions(allocateArray<int>(kSteps)) {
     std::copy(kPositions, kPositions + kSteps, positions);
 }
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "base/UException.h"
 #include "platform/gui/CFrame.h"
 #include "platform/gui/COffscreenContext.h"
-#include "shell/UException.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "params/Allocate.h"
+#include "base/Allocate.h"
 #include "params/IntegerFormatter.h"
 #include "params/ParamIndex.h"
 #include "params/ParamInfo.h"

@@ -1,5 +1,6 @@
-// The parameter indices shared by the effect, the engine side and the editor,
-// and the sizes of the bank.
+// The parameter indices shared by the effect and the editor, and the sizes of
+// the bank. The engine, below this layer, numbers its settings alike; the
+// effect checks at compile time that the two agree.
 #pragma once
 
 enum ParamIndex : int {

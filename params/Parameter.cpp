@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "params/Allocate.h"
+#include "base/Allocate.h"
 #include "params/LinearMapping.h"
 #include "params/NumberFormatter.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "base/UException.h"
 #include "params/TextField.h"
-#include "shell/UException.h"
 
 Program::Program() : name("untitled") {}
 
@@ -16,10 +16,6 @@ Program::~Program() {
 }
 
 bool Program::setName(const char* text) noexcept { return assignText(name, text); }
-
-void Program::copyName(char* field) const noexcept {
-    copyTextField(field, kNameFieldSize, name.c_str());
-}
 
 Parameter* Program::getParameter(int index) const noexcept {
     if (index < 0 || index >= getParameterCount()) {

@@ -10,9 +10,6 @@
 
 class Program {
 public:
-    // Room for a program name handed to a host: 23 characters and a zero.
-    static constexpr std::size_t kNameFieldSize = 24;
-
     Program();  // "untitled", no parameters
     virtual ~Program();
     Program(const Program&) = delete;
@@ -21,10 +18,8 @@ public:
     // Replaces the whole name, of any length. Answers false and keeps the old
     // name when it cannot be stored (out of memory); null stores "".
     bool setName(const char* text) noexcept;
+    // The whole name; the effect cuts it to the host's field as it hands it out.
     const std::string& getName() const noexcept { return name; }
-    // The name as handed out: cut to kNameFieldSize - 1 characters, written
-    // into a field of kNameFieldSize bytes.
-    void copyName(char* field) const noexcept;
 
     // The parameter at index, or null outside 0..getParameterCount() - 1.
     Parameter* getParameter(int index) const noexcept;

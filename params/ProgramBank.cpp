@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "params/Allocate.h"
+#include "base/Allocate.h"
 #include "params/LogFrequencyMapping.h"
 #include "params/ParamIndex.h"
 #include "params/StepMapping.h"

@@ -2,8 +2,8 @@
 // the pin report of a resume.
 #include "shell/EffectBase.h"
 
+#include "base/UException.h"
 #include "shell/HostText.h"
-#include "shell/UException.h"
 
 namespace {
 

@@ -7,15 +7,14 @@
 #include <cstring>
 #include <new>
 
+#include "base/Allocate.h"
 #include "core/FilterCore.h"
 #include "dsp/CutFilterEngine.h"
 #include "editor/FilterEditor.h"
-#include "params/Allocate.h"
 #include "params/ParamIndex.h"
 #include "params/Parameter.h"
 #include "platform/gui/PixelBuffer.h"
 #include "shell/HostText.h"
-#include "shell/UException.h"
 
 namespace {
 
@@ -62,11 +61,7 @@ void FilterEffect::init() {
     core->init();
     // The editor comes last: every step above runs without one. It attaches
     // itself to the effect (setEditor, which announces it in the flags).
-    auto* created = new (std::nothrow) FilterEditor(this, this, core->getCutoffMapping());
-    if (created == nullptr) {
-        throw UException(UException::kAllocationFailed);
-    }
-    filterEditor = created;
+    filterEditor = allocate<FilterEditor>(this, this, core->getCutoffMapping());
     core->setObserver(this);
 }
 

@@ -4,8 +4,8 @@
 
 #include <new>
 
+#include "base/Allocate.h"
 #include "shell/FilterEffect.h"
-#include "shell/UException.h"
 
 AEffect* createEffectInstance(audioMasterCallback host) noexcept {
     if (host == nullptr || host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
@@ -13,10 +13,7 @@ AEffect* createEffectInstance(audioMasterCallback host) noexcept {
     }
     FilterEffect* effect = nullptr;
     try {
-        effect = new (std::nothrow) FilterEffect(host);
-        if (effect == nullptr) {
-            throw UException(UException::kAllocationFailed);
-        }
+        effect = allocate<FilterEffect>(host);
         effect->init();
         return effect->getAeffect();
     } catch (...) {

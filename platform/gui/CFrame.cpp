@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "shell/UException.h"
+#include "base/UException.h"
 
 CFrame::CFrame(const CRect& r, void* systemWindow, CFrameEditor* owner, gui::Backend* backend)
     : CView(r), editor(owner), screen(r.width(), r.height()) {

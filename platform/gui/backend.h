@@ -70,7 +70,6 @@ public:
     virtual std::uint32_t milliseconds() = 0;
 };
 
-Backend& headlessBackend();
 // The platform's window backend chosen by the build.
 Backend& platformBackend();
 // The backend new frames use: the platform's unless another was chosen.

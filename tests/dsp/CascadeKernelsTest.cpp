@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dsp/CascadeKernel.h"
+#include "dsp/ScalarCascade.h"
 #include "dsp/CascadeKernels.h"
 #include "dsp/CutFilterEngine.h"
 #include "dsp/SectionDesigner.h"

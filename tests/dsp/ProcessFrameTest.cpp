@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/UException.h"
 #include "dsp/ProcessFrame.h"
-#include "shell/UException.h"
 
 namespace {
 

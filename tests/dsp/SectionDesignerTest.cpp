@@ -27,6 +27,7 @@ void expectCoefficients(const FilterSection& s, double b0, double b1, double b2,
 
 }  // namespace
 
+// The coefficients as tests/dsp/section_reference.py prints them.
 TEST(SectionDesigner, KnownSectionsAt1000HzAnd44100Hz) {
     SectionDesigner designer;
     FilterSection sections[3];

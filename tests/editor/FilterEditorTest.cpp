@@ -4,16 +4,17 @@
 // opens, the edits the host hears of, and the headless picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "base/UException.h"
 #include "editor/ClipIndicator.h"
 #include "editor/DualSlider.h"
 #include "editor/SlopeSelector.h"
 #include "params/CutoffLimits.h"
 #include "platform/gui/CParamDisplay.h"
 #include "platform/gui/PopupMenu.h"
-#include "shell/UException.h"
 #include "tests/editor/EditorFixture.h"
 
 namespace {
@@ -26,6 +27,59 @@ using testing_editor::kClip;
 using testing_editor::kHostWindow;
 
 using FilterEditorTest = EditorFixture;
+
+// The panel as the layout says it must look, composed from the bitmaps by
+// the test's own compositor: the selector's frame at handle position
+// selectorX of its scale, the slider's handles at x1 and x2 with the shadow
+// frame of their distance, the clip light lit or not, the read-outs' boxes
+// without their texts.
+struct PanelLayout {
+    int selectorX, x1, x2;
+    bool lit;
+};
+
+PixelBuffer composedPanel(const PanelLayout& layout) {
+    using testing_gui::blit;
+    testing_gui::BitmapRef panel{128}, scale{129}, selectorFrame{130}, rightBox{131}, leftBox{132},
+        track{133}, lowerFrames{134}, upper{135}, clipOff{136}, clipOn{137}, versionBox{138};
+    PixelBuffer picture = panel.pixels();
+    PixelBuffer selector = scale.pixels();
+    blit(selector, selectorFrame.pixels(), layout.selectorX, 0, 0, 0, 38, 27, true);
+    blit(picture, selector, 8, 10, 0, 0, 190, 27, false);
+    PixelBuffer slider = track.pixels();
+    const int shadow = 24 + std::clamp(layout.x1 - layout.x2, -24, 24);
+    blit(slider, upper.pixels(), layout.x1, 0, 0, 0, 24, 36, true);
+    blit(slider, lowerFrames.pixels(), layout.x2, 27, 0, shadow * 28, 24, 28, true);
+    blit(picture, slider, 33, 55, 0, 0, slider.width(), slider.height(), false);
+    const PixelBuffer& clip = (layout.lit ? clipOn : clipOff).pixels();
+    blit(picture, clip, 265, 16, 0, 0, clip.width(), clip.height(), false);
+    blit(picture, leftBox.pixels(), 252, 60, 0, 0, 51, 13, false);
+    blit(picture, rightBox.pixels(), 252, 89, 0, 0, 51, 13, false);
+    blit(picture, versionBox.pixels(), 237, 123, 0, 0, 76, 16, false);
+    return picture;
+}
+
+// Pixels of shown unlike the composed panel: outside the read-outs none may
+// differ; inside each read-out some must (its text).
+void expectComposedPanel(const PixelBuffer& shown, const PanelLayout& layout) {
+    const PixelBuffer expected = composedPanel(layout);
+    ASSERT_EQ(shown.width(), expected.width());
+    ASSERT_EQ(shown.height(), expected.height());
+    const CRect texts[] = {CRect(252, 60, 303, 73), CRect(252, 89, 303, 102),
+                           CRect(237, 123, 313, 139)};
+    int outside = 0;
+    int inside[3] = {};
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.at(x, y) == expected.at(x, y)) continue;
+            int box = 0;
+            while (box < 3 && !texts[box].pointInside(CPoint(x, y))) ++box;
+            ++(box < 3 ? inside[box] : outside);
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    for (int n : inside) EXPECT_GT(n, 0);
+}
 
 TEST_F(FilterEditorTest, RectangleIsTheBackgroundsBeforeAndAfterOpen) {
     EXPECT_EQ(effect->getAeffect()->flags & effFlagsHasEditor, effFlagsHasEditor);
@@ -122,6 +176,39 @@ TEST_F(FilterEditorTest, ProgramChangeWhileOpenShowsAfterTheNextIdle) {
     PixelBuffer expected;
     ASSERT_TRUE(fresh->drawPicture(expected));
     EXPECT_EQ(testing_gui::differences(window->shown(), expected), 0);
+    const int x1 = slider().positionOf(slider().getValue1());
+    const int x2 = slider().positionOf(slider().getValue2());
+    expectComposedPanel(window->shown(), {152, x1, x2, false});
+}
+
+TEST_F(FilterEditorTest, PanelIsItsBitmapsComposedAtTheirPlaces) {
+    // Handles apart either way, together, at both ends; selector at its ends
+    // and between; the clip light lit in the open window.
+    const struct {
+        float left, right, slope;
+        PanelLayout layout;
+    } cases[] = {
+        {0.0f, 1.0f, 0.0f, {-2, 0, 165, false}},
+        {1.0f, 0.0f, 1.0f, {152, 165, 0, true}},
+        {0.5f, 0.5f, 4.0f / 9.0f, {65, 82, 82, false}},
+        {75 / 165.0f, 80 / 165.0f, 5.0f / 9.0f, {82, 75, 80, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.slope);
+        effect->setParameterValue(0, c.left);
+        effect->setParameterValue(1, c.right);
+        effect->setParameterValue(2, c.slope);
+        PanelLayout closed = c.layout;
+        closed.lit = false;
+        PixelBuffer picture;
+        ASSERT_TRUE(editor->drawPicture(picture));
+        expectComposedPanel(picture, closed);
+        if (c.layout.lit) effect->peaks.push_back(1.5f);
+        open();
+        expectComposedPanel(window->shown(), c.layout);
+        editor->close();
+        effect->peaks.clear();
+    }
 }
 
 TEST_F(FilterEditorTest, PictureIsWhatAnOpenWindowShowsAndIsRefusedWhileOpen) {

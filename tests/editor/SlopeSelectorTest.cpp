@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "base/UException.h"
 #include "editor/SlopeSelector.h"
-#include "shell/UException.h"
 #include "tests/support/PictureTestSupport.h"
 
 namespace {

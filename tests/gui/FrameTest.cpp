@@ -3,7 +3,7 @@
 // pointer, and runs the editor's idle inside its idle pump.
 #include <gtest/gtest.h>
 
-#include "shell/UException.h"
+#include "base/UException.h"
 #include "tests/support/PictureTestSupport.h"
 
 namespace {

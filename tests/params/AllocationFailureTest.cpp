@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/UException.h"
 #include "params/FactoryPresets.h"
 #include "params/ParamIndex.h"
 #include "params/ProgramBank.h"
-#include "shell/UException.h"
 
 namespace {
 

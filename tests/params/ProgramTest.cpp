@@ -41,22 +41,14 @@ TEST(Program, StartsUntitledAndEmpty) {
     EXPECT_EQ(program.getParameter(0), nullptr);
 }
 
-TEST(Program, KeepsALongNameWholeAndHandsOut23Characters) {
+TEST(Program, KeepsALongNameWhole) {
     Program program;
     const char* thirty = "abcdefghijklmnopqrstuvwxyz0123";
     ASSERT_EQ(std::strlen(thirty), 30u);
     EXPECT_TRUE(program.setName(thirty));
     EXPECT_EQ(program.getName(), thirty);
-
-    char field[Program::kNameFieldSize + 1];
-    std::memset(field, '#', sizeof(field));
-    program.copyName(field);
-    EXPECT_STREQ(field, "abcdefghijklmnopqrstuvw");
-    EXPECT_EQ(field[Program::kNameFieldSize], '#');
-
     EXPECT_TRUE(program.setName("4 kHz"));
-    program.copyName(field);
-    EXPECT_STREQ(field, "4 kHz");
+    EXPECT_EQ(program.getName(), "4 kHz");
 }
 
 TEST_F(ProgramTest, ParameterLookupStaysInsideTheList) {

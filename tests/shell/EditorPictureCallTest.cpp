@@ -10,7 +10,7 @@
 #include "platform/gui/headless/HeadlessBackend.h"
 #include "shell/FilterEffect.h"
 #include "shell/PluginEntry.h"
-#include "tests/effect/ModuleHost.h"
+#include "tests/support/ModuleHost.h"
 
 namespace {
 

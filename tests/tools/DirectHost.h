@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "tests/effect/ModuleHost.h"
+#include "tests/support/ModuleHost.h"
 
 class DirectHost {
 public:

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/editor/EditorTestEffect.h"
-#include "tests/effect/ModuleHost.h"
+#include "tests/support/ModuleHost.h"
 #include "tests/support/PictureTestSupport.h"
 #include "tests/x11/XvfbServer.h"
 // Xlib's macros (None, True, ...) come last, after every other header.

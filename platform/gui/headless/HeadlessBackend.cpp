@@ -102,6 +102,4 @@ HeadlessBackend& headless() {
     return backend;
 }
 
-Backend& headlessBackend() { return headless(); }
-
 }  // namespace gui

@@ -1,5 +1,5 @@
 // libpng, 8-bit RGB, no interlace.
-#include "editor/pictures/PngFile.h"
+#include "shell/pictures/PngFile.h"
 
 #include <png.h>
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/effect/ModuleHost.h"
+#include "tests/support/ModuleHost.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dsp/CutFilterEngine.h"
-#include "tests/effect/EffectFixture.h"
+#include "tests/shell/EffectFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/effect/ModuleHost.h"
+#include "tests/support/ModuleHost.h"
 
 class EffectFixture : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 // The error object keeps its code and its fixed tag through copies.
-#include "shell/UException.h"
+#include "base/UException.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "editor/DualSlider.h"
 #include "tests/editor/EditorTestEffect.h"
 #include "tests/support/PictureTestSupport.h"
-#include "tests/win32/Win32TestHost.h"
+#include "tests/windows/Win32TestHost.h"
 
 namespace {
 

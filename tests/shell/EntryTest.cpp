@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/effect/EffectFixture.h"
+#include "tests/shell/EffectFixture.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // copyHostText: the text and its zero, cut at the bound, never padded.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Out R", 7, "Out R"}, CopyCase{"", 8, ""}, CopyCase{nullptr, 8, ""},
                       CopyCase{"x", 1, ""}, CopyCase{"anything", 0, ""}));
 
-TEST(HostTextNull, ANullFieldIsLeftAlone) { copyHostText(nullptr, "text", 8); }
+// A host that hands no buffer: the call comes back, nothing is written.
+TEST(HostTextNullDeathTest, ANullFieldIsLeftAlone) {
+    EXPECT_EXIT(
+        {
+            copyHostText(nullptr, "text", 8);
+            copyHostText(nullptr, nullptr, 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The scalar Direct Form II kernel and the end-of-slice flush.
-#include "dsp/CascadeKernel.h"
+#include "dsp/ScalarCascade.h"
 
 #include <cmath>
 
@@ -24,7 +24,7 @@ namespace {
 
 // Here rather than through flushDenormal, which a position-independent build
 // would call through the symbol table for every value.
-double flushTiny(double v) noexcept { return std::fabs(v) < 1e-25 ? 0.0 : v; }
+double flushTiny(double v) noexcept { return std::fabs(v) < kSmallestState ? 0.0 : v; }
 
 int withinLimit(double v) noexcept { return static_cast<int>(std::fabs(v) <= kLargestState); }
 

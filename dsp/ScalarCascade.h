@@ -10,7 +10,11 @@
 void runCascade(FilterSection* sections, int count, const double* in, double* out,
                 int frames) noexcept;
 
-// 0.0 when |v| < 1e-25, v otherwise (a NaN passes unchanged).
+// A state below this in magnitude is flushed to zero at the end of a call:
+// far under anything audible, and it keeps the recurrence out of denormals.
+constexpr double kSmallestState = 1e-25;
+
+// 0.0 when |v| < kSmallestState, v otherwise (a NaN passes unchanged).
 double flushDenormal(double v) noexcept;
 
 // A state beyond this comes from no audio: even a 20 Hz section at 10 MHz

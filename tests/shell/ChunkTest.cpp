@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/effect/EffectFixture.h"
+#include "tests/shell/EffectFixture.h"
 
 namespace {
 

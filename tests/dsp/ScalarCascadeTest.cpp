@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "dsp/CascadeKernel.h"
+#include "dsp/ScalarCascade.h"
 #include "dsp/SectionDesigner.h"
 #include "tests/dsp/TestSignal.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/effect/EffectFixture.h"
+#include "tests/shell/EffectFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Win32TestHost: the host window, input through SendInput and GDI read-back.
-#include "tests/win32/Win32TestHost.h"
+#include "tests/windows/Win32TestHost.h"
 
 #include "tests/support/GdiCapture.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "tests/effect/EffectFixture.h"
+#include "tests/shell/EffectFixture.h"
 
 namespace {
 

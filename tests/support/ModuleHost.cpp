@@ -1,5 +1,5 @@
 // ModuleHost: loading the module and the host callback of the tests.
-#include "tests/effect/ModuleHost.h"
+#include "tests/support/ModuleHost.h"
 
 #include <dlfcn.h>
 
