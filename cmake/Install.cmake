@@ -52,16 +52,16 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The long description below the summary; CPack indents its lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"stereo high-pass filter plug-in (VST 2.x) and its command-line host
- toVera is a stereo high-pass filter: each channel has its own cut-off, both
- share one slope of 6 to 192 dB/octave (a digital Butterworth high-pass of
- order 1 to 32 in double precision).
- .
- The package holds the Linux VST 2.x module (/usr/lib/vst/tovera.so, where
- Ardour, qtractor and other Linux hosts look for plug-ins) and tovera, a
- command-line host that filters audio files, plots the response and writes
- presets.")
+"toVera is a stereo high-pass filter: each channel has its own cut-off, both
+share one slope of 6 to 192 dB/octave (a digital Butterworth high-pass of
+order 1 to 32 in double precision).
+
+The package holds the Linux VST 2.x module (/usr/lib/vst/tovera.so, where
+Ardour, qtractor and other Linux hosts look for plug-ins) and tovera, a
+command-line host that filters audio files, plots the response and writes
+presets.")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
                 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT deb_arch)
