@@ -10,9 +10,11 @@ root=$(pwd)
 build=${TOVERA_BUILD_DIR:-$root/build}
 module=/usr/lib/vst/tovera.so
 export DEBIAN_FRONTEND=noninteractive
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo=sudo
 
 installed() { dpkg-query -W -f='${Status}' tovera 2>/dev/null | grep -q 'install ok installed'; }
-purge() { apt-get remove --purge -y -qq tovera >/dev/null; }
+purge() { $sudo apt-get remove --purge -y -qq tovera >/dev/null; }
 # Folders the package puts files into, and the package's own.
 watched=(/usr/lib/vst /usr/local/lib/vst /usr/bin/tovera /usr/share/man/man1/tovera.1.gz
          /usr/share/doc/tovera)
@@ -30,7 +32,7 @@ echo "package: $(basename "$deb")"
 installed && { echo "tovera was installed already (an earlier run?): removing it"; purge; }
 snapshot >"$work/before"
 
-apt-get install -y -qq "$deb" >/dev/null
+$sudo apt-get install -y -qq "$deb" >/dev/null
 installed || { echo "apt did not install the package"; exit 1; }
 echo "depends: $(dpkg-query -W -f='${Depends}' tovera)"
 dpkg-query -W -f='${Depends}' tovera | grep -q libsndfile1 ||
