@@ -18,10 +18,10 @@ public:
     AudioReader(const AudioReader&) = delete;
     AudioReader& operator=(const AudioReader&) = delete;
 
-    int channels() const { return info_.channels; }
-    int sampleRate() const { return info_.samplerate; }
-    std::int64_t frames() const { return info_.frames; }
-    int format() const { return info_.format; }
+    int channels() const { return info.channels; }
+    int sampleRate() const { return info.samplerate; }
+    std::int64_t frames() const { return info.frames; }
+    int format() const { return info.format; }
 
     // Reads up to frames frames; answers how many were read (0 at the end).
     std::int64_t read(float* interleaved, std::int64_t frames);
@@ -30,9 +30,9 @@ public:
 private:
     std::int64_t checked(sf_count_t read, std::int64_t frames);
 
-    std::string path_;
-    SF_INFO info_{};
-    SNDFILE* file_ = nullptr;
+    std::string filePath;
+    SF_INFO info{};
+    SNDFILE* sndfile = nullptr;
 };
 
 class AudioWriter {
@@ -53,6 +53,6 @@ public:
 private:
     void check(sf_count_t written, std::int64_t frames);
 
-    std::string name_;
-    SNDFILE* file_ = nullptr;
+    std::string outputName;
+    SNDFILE* sndfile = nullptr;
 };

@@ -29,40 +29,40 @@ std::string systemError() { return std::strerror(errno); }
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
+OutputFile::OutputFile(const std::string& path) : finalPath(path) {
     if (path.empty() || path.back() == '/') {
         throw ToolError::usage("'" + path + "' is not a file name");
     }
     std::string pattern = folderOf(path) + "/." + nameOf(path) + ".tovera-XXXXXX";
-    fd_ = mkstemp(pattern.data());
-    if (fd_ < 0) {
+    fd = mkstemp(pattern.data());
+    if (fd < 0) {
         throw ToolError("cannot create a file in " + folderOf(path) + ": " + systemError());
     }
-    temporaryPath_ = pattern;
+    temporary = pattern;
     // mkstemp makes the file private; give it what creating it directly would.
     const mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd_, 0666 & ~mask);
+    fchmod(fd, 0666 & ~mask);
 }
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0) {
-        close(fd_);
+    if (fd >= 0) {
+        close(fd);
     }
-    if (!committed_) {
-        unlink(temporaryPath_.c_str());
+    if (!committed) {
+        unlink(temporary.c_str());
     }
 }
 
 void OutputFile::write(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
-        const ssize_t written = ::write(fd_, bytes, size);
+        const ssize_t written = ::write(fd, bytes, size);
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
-            throw ToolError("cannot write " + path_ + ": " + systemError());
+            throw ToolError("cannot write " + finalPath + ": " + systemError());
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
@@ -70,15 +70,15 @@ void OutputFile::write(const void* data, std::size_t size) {
 }
 
 void OutputFile::commit() {
-    if (fsync(fd_) != 0 || close(fd_) != 0) {
-        fd_ = -1;
-        throw ToolError("cannot write " + path_ + ": " + systemError());
+    if (fsync(fd) != 0 || close(fd) != 0) {
+        fd = -1;
+        throw ToolError("cannot write " + finalPath + ": " + systemError());
     }
-    fd_ = -1;
-    if (rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        throw ToolError("cannot write " + path_ + ": " + systemError());
+    fd = -1;
+    if (rename(temporary.c_str(), finalPath.c_str()) != 0) {
+        throw ToolError("cannot write " + finalPath + ": " + systemError());
     }
-    committed_ = true;
+    committed = true;
 }
 
 void OutputFile::refuseInput(const std::string& input, const std::string& output) {

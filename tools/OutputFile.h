@@ -16,8 +16,8 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    int descriptor() const { return fd_; }
-    const std::string& temporaryPath() const { return temporaryPath_; }
+    int descriptor() const { return fd; }
+    const std::string& temporaryPath() const { return temporary; }
 
     // Appends bytes; throws ToolError on a write error (a full disk, say).
     void write(const void* data, std::size_t size);
@@ -30,8 +30,8 @@ public:
     static void refuseInput(const std::string& input, const std::string& output);
 
 private:
-    std::string path_;
-    std::string temporaryPath_;
-    int fd_ = -1;
-    bool committed_ = false;
+    std::string finalPath;
+    std::string temporary;
+    int fd = -1;
+    bool committed = false;
 };

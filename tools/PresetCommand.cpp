@@ -30,7 +30,7 @@ void printParameters(const char* lead, const PresetFile& program) {
 }
 
 void printChunk(const PresetFile& preset) {
-    if (preset.kind == PresetKind::program) {
+    if (preset.kind == PresetKind::kProgram) {
         std::printf("program \"%s\"\n", preset.name.c_str());
         if (const auto values = ProgramChunk::decodeProgram(preset.chunk)) {
             printValues("  ", *values);
@@ -62,13 +62,13 @@ void runPresetSave(const PresetSaveOptions& options) {
     output.write(preset.serialize());
     output.commit();
     std::printf("wrote %s (%s)\n", options.file.c_str(),
-                kind == PresetKind::bank ? "the bank" : "the current program");
+                kind == PresetKind::kBank ? "the bank" : "the current program");
 }
 
 void runPresetShow(const std::string& file) {
     const PresetFile preset = PresetTransfer::readFile(file);
-    const bool chunk = preset.form == PresetForm::chunk;
-    const bool bank = preset.kind == PresetKind::bank;
+    const bool chunk = preset.form == PresetForm::kChunk;
+    const bool bank = preset.kind == PresetKind::kBank;
     std::printf("%s: %s, %s, format version %d\n", file.c_str(),
                 bank ? "bank (.fxb)" : "program (.fxp)", chunk ? "opaque chunk" : "parameter list",
                 static_cast<int>(preset.formatVersion));

@@ -25,17 +25,17 @@ constexpr Colour kRightColour{0.85, 0.30, 0.10};
 class Axes {
 public:
     Axes(double lowest, double highest)
-        : logLow_(std::log10(lowest)), logHigh_(std::log10(highest)) {}
+        : logLow(std::log10(lowest)), logHigh(std::log10(highest)) {}
     double x(double hz) const {
-        return kLeft + (std::log10(hz) - logLow_) / (logHigh_ - logLow_) * plotWidth();
+        return kLeft + (std::log10(hz) - logLow) / (logHigh - logLow) * plotWidth();
     }
     double y(double db) const { return kTop + (kTopDb - db) / (kTopDb - kBottomDb) * plotHeight(); }
     static double plotWidth() { return ResponsePlot::kWidth - kLeft - kRight; }
     static double plotHeight() { return ResponsePlot::kHeight - kTop - kBottom; }
 
 private:
-    double logLow_;
-    double logHigh_;
+    double logLow;
+    double logHigh;
 };
 
 std::string frequencyLabel(double hz) {

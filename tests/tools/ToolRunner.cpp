@@ -48,8 +48,8 @@ pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string out = streams_.path("out");
-    const std::string err = streams_.path("err");
+    const std::string out = streams.path("out");
+    const std::string err = streams.path("err");
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
@@ -66,8 +66,8 @@ ToolResult ToolRunner::finish(pid_t child) {
     waitpid(child, &status, 0);
     ToolResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = contents(streams_.path("out"));
-    result.err = contents(streams_.path("err"));
+    result.out = contents(streams.path("out"));
+    result.err = contents(streams.path("err"));
     return result;
 }
 

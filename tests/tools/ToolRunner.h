@@ -29,5 +29,5 @@ public:
     static std::string modulePath();
 
 private:
-    TempFolder streams_;
+    TempFolder streams;
 };

@@ -29,7 +29,7 @@ void writePreset(const std::string& path, PresetKind kind, std::int32_t id) {
     PresetFile preset;
     preset.kind = kind;
     preset.pluginId = id;
-    preset.chunk = std::vector<std::uint8_t>(kind == PresetKind::bank ? 52 : 16, 0);
+    preset.chunk = std::vector<std::uint8_t>(kind == PresetKind::kBank ? 52 : 16, 0);
     preset.chunk[0] = 1;
     const std::vector<std::uint8_t> bytes = preset.serialize();
     std::ofstream(path, std::ios::binary)
@@ -89,9 +89,9 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         TestAudio::signal(48, 6, 48000, format).write(folder.path("six.wav"));
         writeText(folder.path("text.wav"), "not audio\n");
         std::filesystem::create_directory(folder.path("folder"));
-        writePreset(folder.path("other.fxp"), PresetKind::program,
+        writePreset(folder.path("other.fxp"), PresetKind::kProgram,
                     fourCharCode('O', 't', 'h', 'r'));
-        writePreset(folder.path("bank.fxp"), PresetKind::bank, ours);
+        writePreset(folder.path("bank.fxp"), PresetKind::kBank, ours);
         const std::set<std::string> before = folder.entries();
         const std::string input = contents(folder.path("in.wav"));
 

@@ -141,7 +141,7 @@ TEST_F(ToveraPreset, FilesWrittenHereLoadInAnotherHost) {
 TEST_F(ToveraPreset, FilesAsOtherHostsWriteThemLoad) {
     // A parameter-list program of normalized values.
     PresetFile list;
-    list.form = PresetForm::parameters;
+    list.form = PresetForm::kParameters;
     list.pluginId = fourCharCode('T', 'v', 'r', '1');
     list.parameters = {0.5f, 0.25f, 1.0f};
     writeBytes(folder.path("list.fxp"), list.serialize());
@@ -153,7 +153,7 @@ TEST_F(ToveraPreset, FilesAsOtherHostsWriteThemLoad) {
 
     // A version 1 chunk bank whose byteSize counts the whole file.
     PresetFile bank;
-    bank.kind = PresetKind::bank;
+    bank.kind = PresetKind::kBank;
     bank.pluginId = fourCharCode('T', 'v', 'r', '1');
     bank.count = 4;
     std::vector<std::uint8_t> chunk(52, 0);
