@@ -1,18 +1,41 @@
 // libsndfile's handles, with its error texts turned into ToolError lines.
 #include "tools/AudioFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "tools/Interruption.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolError.h"
 
 AudioReader::AudioReader(const std::string& path) : filePath(path) {
+    if (path == "-") {
+        filePath = "standard input";
+        openStream(STDIN_FILENO, false);
+        return;
+    }
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         throw ToolError("cannot open " + path + ": " + std::strerror(errno));
+    }
+    if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode) || S_ISCHR(status.st_mode)) {
+        // Opening a FIFO waits for its writer; a signal ends the wait.
+        int fd = -1;
+        do {
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 && errno == EINTR) {
+                Interruption::check();
+            }
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            throw ToolError("cannot open " + path + ": " + std::strerror(errno));
+        }
+        openStream(fd, true);
+        return;
     }
     if (!S_ISREG(status.st_mode)) {
         throw ToolError("cannot open " + path + ": not a regular file");
@@ -20,6 +43,18 @@ AudioReader::AudioReader(const std::string& path) : filePath(path) {
     sndfile = sf_open(path.c_str(), SFM_READ, &info);
     if (sndfile == nullptr) {
         throw ToolError("cannot read audio from " + path + ": " + sf_strerror(nullptr));
+    }
+}
+
+void AudioReader::openStream(int descriptor, bool owned) {
+    Interruption::watchInput(descriptor);
+    sndfile = sf_open_fd(descriptor, SFM_READ, &info, owned ? SF_TRUE : SF_FALSE);
+    if (sndfile == nullptr) {
+        if (owned) {
+            ::close(descriptor);
+        }
+        Interruption::check();
+        throw ToolError("cannot read audio from " + filePath + ": " + sf_strerror(nullptr));
     }
 }
 
@@ -34,6 +69,7 @@ std::int64_t AudioReader::read(double* interleaved, std::int64_t frames) {
 }
 
 std::int64_t AudioReader::checked(sf_count_t read, std::int64_t frames) {
+    Interruption::check();
     if (read < frames && sf_error(sndfile) != SF_ERR_NO_ERROR) {
         throw ToolError("cannot read audio from " + filePath + ": " + sf_strerror(sndfile));
     }
@@ -62,6 +98,7 @@ AudioWriter::~AudioWriter() {
 
 void AudioWriter::check(sf_count_t written, std::int64_t frames) {
     if (written != frames) {
+        Interruption::check();
         throw ToolError("cannot write " + outputName + ": " + sf_strerror(sndfile));
     }
 }

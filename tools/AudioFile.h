@@ -11,7 +11,8 @@ class OutputFile;
 
 class AudioReader {
 public:
-    // Throws ToolError when the file is missing, unreadable or not audio.
+    // "-" reads standard input; FIFOs are read as streams. Throws ToolError
+    // when the file is missing, unreadable or not audio.
     explicit AudioReader(const std::string& path);
     ~AudioReader();
 
@@ -20,7 +21,8 @@ public:
 
     int channels() const { return info.channels; }
     int sampleRate() const { return info.samplerate; }
-    std::int64_t frames() const { return info.frames; }
+    // 0 when unknown, as for a stream of a format without a length.
+    std::int64_t frames() const { return info.frames == SF_COUNT_MAX ? 0 : info.frames; }
     int format() const { return info.format; }
 
     // Reads up to frames frames; answers how many were read (0 at the end).
@@ -28,6 +30,7 @@ public:
     std::int64_t read(double* interleaved, std::int64_t frames);
 
 private:
+    void openStream(int descriptor, bool owned);
     std::int64_t checked(sf_count_t read, std::int64_t frames);
 
     std::string filePath;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "params/CutoffLimits.h"
 #include "tools/EffectSession.h"
 #include "tools/Interruption.h"
 #include "tools/OutputFile.h"
@@ -56,13 +57,18 @@ void runPresetSave(const PresetSaveOptions& options) {
     EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
                           kSaveBlockSize, false);
     session.printState();
-    const PresetFile preset = PresetTransfer::capture(session.effect(), kind);
+    // Setting a rate clamps the current program's cut-offs to it; the file
+    // is made by an instance at the highest rate the plug-in serves, so it
+    // keeps the values given, and the factory's where none were.
+    EffectSession keeper(options.module, options.settings, kMaxSampleRate, kSaveBlockSize, false);
+    const PresetFile preset = PresetTransfer::capture(keeper.effect(), kind);
     Interruption::check();
     OutputFile output(options.file);
     output.write(preset.serialize());
     output.commit();
-    std::printf("wrote %s (%s)\n", options.file.c_str(),
+    std::printf("wrote %s (%s):\n", options.file.c_str(),
                 kind == PresetKind::kBank ? "the bank" : "the current program");
+    printChunk(preset);
 }
 
 void runPresetShow(const std::string& file) {

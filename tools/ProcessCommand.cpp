@@ -2,6 +2,9 @@
 // gives the plug-in; mono files run on a one-input, one-output configuration.
 #include "tools/ProcessCommand.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -20,15 +23,17 @@ namespace {
 
 struct RunTotals {
     std::int64_t frames = 0;
-    double peak = 0.0;
+    double peak = 0.0;  // of the finite output samples
     std::int64_t beyondFullScale = 0;
+    std::int64_t nonFiniteInput = 0;
+    std::int64_t nonFiniteOutput = 0;
 };
 
 // Host buffers of one sample width; channel 1 exists even for mono files,
 // since the plug-in declares two of each.
 template <typename Sample>
 RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect, int blockSize,
-                 ProgressBar& progress) {
+                 bool integerOutput, ProgressBar& progress) {
     const auto channels = static_cast<std::size_t>(reader.channels());
     const auto block = static_cast<std::size_t>(blockSize);
     std::vector<Sample> interleaved(block * channels);
@@ -44,13 +49,22 @@ RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect,
         }
         for (std::size_t i = 0; i < frames; ++i) {
             for (std::size_t c = 0; c < channels; ++c) {
-                in[c][i] = interleaved[i * channels + c];
+                const Sample x = interleaved[i * channels + c];
+                totals.nonFiniteInput += std::isfinite(x) ? 0 : 1;
+                in[c][i] = x;
             }
         }
         effect.process(inputs, outputs, static_cast<int>(frames));
         for (std::size_t i = 0; i < frames; ++i) {
             for (std::size_t c = 0; c < channels; ++c) {
-                const Sample y = out[c][i];
+                Sample y = out[c][i];
+                if (!std::isfinite(y)) {
+                    // libsndfile would write a NaN as full scale into integers.
+                    ++totals.nonFiniteOutput;
+                    y = integerOutput ? Sample(0) : y;
+                    interleaved[i * channels + c] = y;
+                    continue;
+                }
                 interleaved[i * channels + c] = y;
                 const double magnitude = std::fabs(static_cast<double>(y));
                 totals.peak = std::max(totals.peak, magnitude);
@@ -74,12 +88,28 @@ std::string decibels(double peak) {
     return text;
 }
 
+std::string samples(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " sample" : " samples");
+}
+
 void printSummary(const RunTotals& totals, double sampleRate, double seconds, int format) {
     const double audioSeconds = static_cast<double>(totals.frames) / sampleRate;
     const double speed = seconds > 0.0 ? audioSeconds / seconds : 0.0;
     std::printf("%lld frames (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
                 static_cast<long long>(totals.frames), audioSeconds, seconds, speed,
                 decibels(totals.peak).c_str());
+    if (totals.nonFiniteInput > 0 || totals.nonFiniteOutput > 0) {
+        std::printf("warning: the input holds %s that %s not finite (NaN or infinity); ",
+                    samples(totals.nonFiniteInput).c_str(),
+                    totals.nonFiniteInput == 1 ? "is" : "are");
+        if (AudioFormat::isInteger(format)) {
+            std::printf("%s of the output, not finite either, were written as 0\n",
+                        samples(totals.nonFiniteOutput).c_str());
+        } else {
+            std::printf("%s of the output are not finite either\n",
+                        samples(totals.nonFiniteOutput).c_str());
+        }
+    }
     if (totals.beyondFullScale == 0) {
         return;
     }
@@ -93,9 +123,30 @@ void printSummary(const RunTotals& totals, double sampleRate, double seconds, in
     }
 }
 
+bool isPipe(const std::string& path) {
+    if (path == OutputFile::kStandardOutput) {
+        return OutputFile::isPipe(STDOUT_FILENO);
+    }
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+// An output that holds no bytes is no audio file: some containers (FLAC)
+// write nothing at all for no frames.
+void refuseEmpty(const OutputFile& output, const std::string& input, int format) {
+    struct stat status {};
+    if (!output.isStream() && fstat(output.descriptor(), &status) == 0 && status.st_size == 0) {
+        throw ToolError(input + " holds no audio frames, and " + AudioFormat::describe(format) +
+                        " has no form for an empty file; nothing was written");
+    }
+}
+
 }  // namespace
 
 void runProcess(const ProcessOptions& options) {
+    const bool pipeOutput = isPipe(options.output);
+    OutputFile::reserveStandardOutput({options.output});
     AudioReader reader(options.input);
     const int channels = reader.channels();
     if (channels < 1 || channels > 2) {
@@ -104,8 +155,15 @@ void runProcess(const ProcessOptions& options) {
     }
     options.settings.check(reader.sampleRate());
     OutputFile::refuseInput(options.input, options.output);
-    const int format = AudioFormat::chooseOutput(reader.format(), channels, reader.sampleRate(),
-                                                 options.output, options.format);
+    const OutputFormat chosen =
+        AudioFormat::chooseOutput(reader.format(), channels, reader.sampleRate(), options.output,
+                                  options.type, options.format);
+    const int format = chosen.format;
+    if (pipeOutput && !AudioFormat::canStream(format)) {
+        throw ToolError::usage(AudioFormat::describe(format) +
+                               " cannot be written into a pipe; these types can: " +
+                               AudioFormat::streamableTypes() + " (choose one with --type)");
+    }
 
     EffectSession session(options.module, options.settings, static_cast<float>(reader.sampleRate()),
                           options.blockSize, options.doublePrecision);
@@ -123,11 +181,14 @@ void runProcess(const ProcessOptions& options) {
     effect.resume(channels, channels);
     ProgressBar progress(reader.frames(), reader.sampleRate());
     const auto start = std::chrono::steady_clock::now();
+    const bool integerOutput = AudioFormat::isInteger(format);
     RunTotals totals;
     try {
         totals = options.doublePrecision
-                     ? filter<double>(reader, writer, effect, options.blockSize, progress)
-                     : filter<float>(reader, writer, effect, options.blockSize, progress);
+                     ? filter<double>(reader, writer, effect, options.blockSize, integerOutput,
+                                      progress)
+                     : filter<float>(reader, writer, effect, options.blockSize, integerOutput,
+                                     progress);
     } catch (...) {
         progress.finish();
         throw;
@@ -137,7 +198,16 @@ void runProcess(const ProcessOptions& options) {
     writer.close();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     Interruption::check();
+    if (totals.frames == 0) {
+        refuseEmpty(output, options.input, format);
+    }
     output.commit();
-    std::printf("wrote %s (%s)\n", options.output.c_str(), AudioFormat::describe(format).c_str());
+    std::printf("wrote %s (%s)\n", options.output == OutputFile::kStandardOutput
+                                        ? "standard output"
+                                        : options.output.c_str(),
+                AudioFormat::describe(format).c_str());
+    if (!chosen.substitution.empty()) {
+        std::printf("note: %s\n", chosen.substitution.c_str());
+    }
     printSummary(totals, reader.sampleRate(), elapsed.count(), format);
 }

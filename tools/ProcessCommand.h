@@ -9,7 +9,8 @@ struct ProcessOptions {
     std::string input;
     std::string output;
     std::string module;
-    std::string format;  // sample encoding of the output; empty keeps the input's
+    std::string type;    // container, as an extension; empty: the output's name, else the input's
+    std::string format;  // sample encoding of the output; empty: the input's or the nearest
     EffectSettings settings;
     bool doublePrecision = false;
     int blockSize = 1024;
