@@ -277,8 +277,8 @@ OutputFormat AudioFormat::chooseOutput(int inputFormat, int channels, int sample
         }
         int subtype = named->format;
         // WAV keeps 8-bit samples unsigned.
-        if (subtype == SF_FORMAT_PCM_S8 && !possible(container | subtype | endian, channels,
-                                                     sampleRate)) {
+        if (subtype == SF_FORMAT_PCM_S8 &&
+            !possible(container | subtype | endian, channels, sampleRate)) {
             subtype = SF_FORMAT_PCM_U8;
         }
         if (!possible(container | subtype | endian, channels, sampleRate)) {

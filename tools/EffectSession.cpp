@@ -23,7 +23,7 @@ EffectSession::EffectSession(const std::string& moduleOption, const EffectSettin
     : loadedModule(PluginModule::locate(moduleOption)),
       hostedEffect(loadedModule),
       setupState(EffectSetup::apply(configure(hostedEffect, sampleRate, blockSize, doublePrecision),
-                                settings)) {}
+                                    settings)) {}
 
 void EffectSession::printState() const {
     std::printf("%s\n", setupState.describe().c_str());

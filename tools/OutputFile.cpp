@@ -80,8 +80,7 @@ void removeStale(const std::string& folder) {
         const std::string path = folder + "/" + name;
         struct stat status {};
         if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            status.st_uid == geteuid() && kill(static_cast<pid_t>(pid), 0) != 0 &&
-            errno == ESRCH) {
+            status.st_uid == geteuid() && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
             unlink(path.c_str());
         }
     }
@@ -103,8 +102,7 @@ OutputFile::OutputFile(const std::string& path) {
         fd = reservedOutput;
         ownsDescriptor = false;
         if (isatty(fd)) {
-            throw ToolError::usage(
-                "standard output is a terminal; send it to a file or a pipe");
+            throw ToolError::usage("standard output is a terminal; send it to a file or a pipe");
         }
         return;
     }
@@ -171,8 +169,8 @@ void OutputFile::createTemporary(const struct stat* existing) {
 }
 
 std::string OutputFile::temporaryPattern(const std::string& output) {
-    return folderOf(output) + "/." + nameOf(output) + kTemporaryMark +
-           std::to_string(getpid()) + "-XXXXXX";
+    return folderOf(output) + "/." + nameOf(output) + kTemporaryMark + std::to_string(getpid()) +
+           "-XXXXXX";
 }
 
 OutputFile::~OutputFile() {
@@ -186,7 +184,8 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::isPipe(int descriptor) {
     struct stat status {};
-    return fstat(descriptor, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+    return fstat(descriptor, &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
 }
 
 void OutputFile::write(const void* data, std::size_t size) {

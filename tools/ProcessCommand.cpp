@@ -184,11 +184,10 @@ void runProcess(const ProcessOptions& options) {
     const bool integerOutput = AudioFormat::isInteger(format);
     RunTotals totals;
     try {
-        totals = options.doublePrecision
-                     ? filter<double>(reader, writer, effect, options.blockSize, integerOutput,
-                                      progress)
-                     : filter<float>(reader, writer, effect, options.blockSize, integerOutput,
-                                     progress);
+        totals =
+            options.doublePrecision
+                ? filter<double>(reader, writer, effect, options.blockSize, integerOutput, progress)
+                : filter<float>(reader, writer, effect, options.blockSize, integerOutput, progress);
     } catch (...) {
         progress.finish();
         throw;
@@ -202,10 +201,10 @@ void runProcess(const ProcessOptions& options) {
         refuseEmpty(output, options.input, format);
     }
     output.commit();
-    std::printf("wrote %s (%s)\n", options.output == OutputFile::kStandardOutput
-                                        ? "standard output"
-                                        : options.output.c_str(),
-                AudioFormat::describe(format).c_str());
+    std::printf(
+        "wrote %s (%s)\n",
+        options.output == OutputFile::kStandardOutput ? "standard output" : options.output.c_str(),
+        AudioFormat::describe(format).c_str());
     if (!chosen.substitution.empty()) {
         std::printf("note: %s\n", chosen.substitution.c_str());
     }

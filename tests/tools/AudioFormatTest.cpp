@@ -13,7 +13,7 @@ struct FormatCase {
     const char* output;
     const char* type;
     const char* encoding;
-    int expected;       // 0: refused as a usage error
+    int expected;               // 0: refused as a usage error
     bool substitution = false;  // the input's encoding does not fit: the nearest is named
 };
 
@@ -37,7 +37,8 @@ TEST(AudioFormat, ChoosesContainerAndEncoding) {
         {SF_FORMAT_WAV | SF_FORMAT_DOUBLE, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
          true},
         {wav16, "out.ogg", "", "", SF_FORMAT_OGG | SF_FORMAT_VORBIS, true},
-        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.oga", "", "", SF_FORMAT_OGG | SF_FORMAT_VORBIS, true},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.oga", "", "", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+         true},
         {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "out.wav", "", "", wav16, true},
         {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
          true},

@@ -60,7 +60,8 @@ std::vector<std::vector<Sample>> DirectHost::filter(const std::vector<std::vecto
     in.resize(2, std::vector<Sample>(frames));
     std::vector<std::vector<Sample>> out(2, std::vector<Sample>(frames));
     for (std::size_t at = 0; at < frames; at += static_cast<std::size_t>(framesPerBlock)) {
-        const int n = static_cast<int>(std::min(frames - at, static_cast<std::size_t>(framesPerBlock)));
+        const int n =
+            static_cast<int>(std::min(frames - at, static_cast<std::size_t>(framesPerBlock)));
         Sample* inputs[2] = {in[0].data() + at, in[1].data() + at};
         Sample* outputs[2] = {out[0].data() + at, out[1].data() + at};
         if constexpr (std::is_same_v<Sample, float>) {

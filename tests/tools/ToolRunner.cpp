@@ -6,9 +6,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -64,11 +66,30 @@ pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
 ToolResult ToolRunner::finish(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
+    return collect(status);
+}
+
+ToolResult ToolRunner::collect(int status) {
     ToolResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = contents(streams.path("out"));
     result.err = contents(streams.path("err"));
     return result;
+}
+
+ToolResult ToolRunner::finishWithin(pid_t child, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    return collect(status);
 }
 
 ToolResult ToolRunner::run(const std::vector<std::string>& arguments) {

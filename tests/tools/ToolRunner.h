@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,14 @@ public:
     // Starts tovera and returns at once; finish() waits for it.
     pid_t start(const std::vector<std::string>& arguments);
     ToolResult finish(pid_t child);
+    // As finish, but a child still running after the given time is killed
+    // (exit code 128 + SIGKILL), so a hang fails the test instead of stalling it.
+    ToolResult finishWithin(pid_t child, std::chrono::milliseconds limit);
 
     static std::string modulePath();
 
 private:
+    ToolResult collect(int status);
+
     TempFolder streams;
 };

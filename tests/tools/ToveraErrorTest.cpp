@@ -1,12 +1,16 @@
 // Bad input to tovera: one line on stderr, a non-zero exit status, no
-// output file and an untouched input.
+// output file, and nothing in the folder changed: not the input, not a FIFO,
+// a link or a read-only file named as the output.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "platform/vst2/AEffect.h"
 #include "tests/tools/TempFolder.h"
@@ -35,6 +39,25 @@ void writePreset(const std::string& path, PresetKind kind, std::int32_t id) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+// Each entry of a folder: its type, permissions, and what it holds or
+// points at.
+std::map<std::string, std::string> snapshot(const TempFolder& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+        const fs::file_status status = entry.symlink_status();
+        std::string state = std::to_string(static_cast<int>(status.type())) + " " +
+                            std::to_string(static_cast<int>(status.permissions())) + " ";
+        if (status.type() == fs::file_type::regular) {
+            state += contents(entry.path().string());
+        } else if (status.type() == fs::file_type::symlink) {
+            state += fs::read_symlink(entry.path()).string();
+        }
+        entries[entry.path().filename().string()] = state;
+    }
+    return entries;
 }
 
 struct BadInput {
@@ -81,6 +104,42 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         {{"response", "--left", "1000"}, "response needs an output", 2},
         {{"info", "--rate", "800"}, "too low for the plug-in", 2},
         {{"editor"}, "--png is required", 2},
+        // Outputs that are no plain new file.
+        {{"process", "IN", "@fifo"},
+         "WAV (Microsoft), 32 bit float cannot be written into a pipe; these types can: ",
+         2},
+        {{"process", "IN", "@fifo", "--type", "wav"}, "cannot be written into a pipe", 2},
+        {{"process", "IN", "@read-only.wav"},
+         "cannot write @read-only.wav: it is read-only (mode 0444); tovera does not replace it",
+         1},
+        {{"process", "IN", "@link.wav"}, "cannot write @link.wav: it is read-only (mode 0444)", 1},
+        {{"process", "IN", "@folder"}, "is a folder", 2},
+        {{"response", "--png", "-", "--csv", "-"}, "only one output can go to standard output", 2},
+        // Containers and encodings libsndfile does not write.
+        {{"process", "IN", "@out.mp3"},
+         "the output @out.mp3 asks for '.mp3', which libsndfile cannot write; it writes aif, "
+         "aiff, au,",
+         2},
+        {{"process", "IN", "@out.opus"}, "asks for '.opus', which libsndfile cannot write", 2},
+        {{"process", "IN", "@out.txt"}, "asks for '.txt', which libsndfile cannot write", 2},
+        {{"process", "IN", "-", "--type", "mp3"}, "--type asks for '.mp3'", 2},
+        {{"process", "IN", "@out.ogg", "--format", "pcm16"},
+         "cannot hold Signed 16 bit PCM samples; it holds vorbis, opus",
+         2},
+        {{"process", "@empty.wav", "@out.flac"},
+         "holds no audio frames, and FLAC (Free Lossless Audio Codec), Signed 24 bit PCM has no "
+         "form for an empty file; nothing was written",
+         1},
+        // Rates the plug-in does not serve, and a second output that fails.
+        {{"response", "--rate", "20000000", "--png", "@plot.png"},
+         "a sample rate of 20000000 Hz is too high for the plug-in (it serves up to 10000000 Hz)",
+         2},
+        {{"response", "--png", "@plot.png", "--csv", "@missing/curve.csv"},
+         "cannot create a file in @missing",
+         1},
+        {{"response", "--png", "@plot.png", "--svg", "@plot.svg", "--csv", "@read-only.wav"},
+         "it is read-only",
+         1},
     };
     for (const BadInput& c : cases) {
         TempFolder folder;
@@ -92,8 +151,13 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         writePreset(folder.path("other.fxp"), PresetKind::kProgram,
                     fourCharCode('O', 't', 'h', 'r'));
         writePreset(folder.path("bank.fxp"), PresetKind::kBank, ours);
-        const std::set<std::string> before = folder.entries();
-        const std::string input = contents(folder.path("in.wav"));
+        TestAudio empty = TestAudio::signal(0, 2, 48000, format);
+        empty.write(folder.path("empty.wav"));
+        ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0644), 0);
+        TestAudio::signal(48, 2, 48000, format).write(folder.path("read-only.wav"));
+        ASSERT_EQ(chmod(folder.path("read-only.wav").c_str(), 0444), 0);
+        ASSERT_EQ(symlink("read-only.wav", folder.path("link.wav").c_str()), 0);
+        const std::map<std::string, std::string> before = snapshot(folder);
 
         std::vector<std::string> arguments;
         std::string description;
@@ -109,10 +173,16 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         const ToolResult result = tovera.run(arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.err.rfind("tovera: ", 0), 0u) << result.err;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        // "@name" in a message is the file's full name.
+        std::string message = c.message;
+        for (auto at = message.find('@'); at != std::string::npos; at = message.find('@', at)) {
+            message.replace(at, 1, folder.path() + "/");
+        }
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_EQ(folder.entries(), before);  // no output, no temporary file left
-        EXPECT_EQ(contents(folder.path("in.wav")), input);
+        EXPECT_EQ(snapshot(folder), before);  // no output, no temporary file left
+        EXPECT_TRUE(result.out.empty() || result.out.find("wrote") == std::string::npos)
+            << result.out;
     }
 }
 
