@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -228,6 +230,11 @@ int nearest(int inputSubtype, const std::vector<SF_FORMAT_INFO>& held) {
 
 std::string AudioFormat::encodingNames() { return namesOf(subtypes()); }
 
+bool AudioFormat::isAudioName(const std::string& path) {
+    const std::string ext = extensionOf(path);
+    return !ext.empty() && containerFor(ext) != 0;
+}
+
 std::string AudioFormat::writableExtensions() {
     std::set<std::string> extensions;
     for (const SF_FORMAT_INFO& info : containers()) {
@@ -298,7 +305,40 @@ OutputFormat AudioFormat::chooseOutput(int inputFormat, int channels, int sample
     return chosen;
 }
 
+namespace {
+
+// libsndfile's virtual I/O over bytes in memory, for reading them back.
+struct MemoryFile {
+    std::string bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t length(void* user) { return static_cast<sf_count_t>(of(user).bytes.size()); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* user) {
+        MemoryFile& file = of(user);
+        const sf_count_t base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? file.position
+                                                     : length(user);
+        file.position = std::clamp<sf_count_t>(base + offset, 0, length(user));
+        return file.position;
+    }
+    static sf_count_t read(void* data, sf_count_t count, void* user) {
+        MemoryFile& file = of(user);
+        const sf_count_t n = std::min(count, length(user) - file.position);
+        std::memcpy(data, file.bytes.data() + file.position, static_cast<std::size_t>(n));
+        file.position += n;
+        return n;
+    }
+    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t tell(void* user) { return of(user).position; }
+};
+
+}  // namespace
+
 bool AudioFormat::canStream(int format) {
+    // Some containers open on a pipe but need to seek back to finish the
+    // file (FLAC's stream header): what a pipe got must read back whole.
+    constexpr int kFrames = 64;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return false;
@@ -308,13 +348,33 @@ bool AudioFormat::canStream(int format) {
     info.channels = 1;
     info.samplerate = 48000;
     SNDFILE* file = sf_open_fd(ends[1], SFM_WRITE, &info, SF_FALSE);
-    const bool streams = file != nullptr;
+    bool streams = false;
     if (file != nullptr) {
-        sf_close(file);
+        const std::vector<short> silence(kFrames, 0);
+        streams = sf_writef_short(file, silence.data(), kFrames) == kFrames && sf_close(file) == 0;
+    }
+    close(ends[1]);
+    MemoryFile written;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+        written.bytes.append(buffer, static_cast<std::size_t>(n));
     }
     close(ends[0]);
-    close(ends[1]);
-    return streams;
+    if (!streams) {
+        return false;
+    }
+    SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
+                     &MemoryFile::tell};
+    SF_INFO readInfo{};
+    SNDFILE* back = sf_open_virtual(&io, SFM_READ, &readInfo, &written);
+    if (back == nullptr) {
+        return false;
+    }
+    std::vector<short> samples(2 * kFrames);
+    const bool whole =
+        sf_readf_short(back, samples.data(), 2 * kFrames) == kFrames && sf_error(back) == 0;
+    sf_close(back);
+    return whole;
 }
 
 std::string AudioFormat::streamableTypes() {

@@ -23,6 +23,8 @@ public:
 
     // Our short names of every encoding libsndfile offers ("pcm16", "vorbis").
     static std::string encodingNames();
+    // True when the name ends in an extension libsndfile knows.
+    static bool isAudioName(const std::string& path);
     // The extensions libsndfile can write, sorted.
     static std::string writableExtensions();
 

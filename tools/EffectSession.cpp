@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tools/EffectSettings.h"
+#include "tools/Report.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ EffectSession::EffectSession(const std::string& moduleOption, const EffectSettin
                                     settings)) {}
 
 void EffectSession::printState() const {
-    std::printf("%s\n", setupState.describe().c_str());
+    report("%s\n", setupState.describe().c_str());
     for (const std::string& note : setupState.notes) {
-        std::printf("note: %s\n", note.c_str());
+        report("note: %s\n", note.c_str());
     }
 }

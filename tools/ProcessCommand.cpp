@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "tools/AudioFile.h"
@@ -17,6 +18,7 @@
 #include "tools/Interruption.h"
 #include "tools/OutputFile.h"
 #include "tools/ProgressBar.h"
+#include "tools/Report.h"
 #include "tools/ToolError.h"
 
 namespace {
@@ -33,7 +35,7 @@ struct RunTotals {
 // since the plug-in declares two of each.
 template <typename Sample>
 RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect, int blockSize,
-                 bool integerOutput, ProgressBar& progress) {
+                 bool integerOutput, const FileProgress& progress) {
     const auto channels = static_cast<std::size_t>(reader.channels());
     const auto block = static_cast<std::size_t>(blockSize);
     std::vector<Sample> interleaved(block * channels);
@@ -73,7 +75,7 @@ RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect,
         }
         writer.write(interleaved.data(), static_cast<std::int64_t>(frames));
         totals.frames += static_cast<std::int64_t>(frames);
-        progress.update(totals.frames);
+        progress(totals.frames);
         Interruption::check();
     }
     return totals;
@@ -95,29 +97,28 @@ std::string samples(std::int64_t count) {
 void printSummary(const RunTotals& totals, double sampleRate, double seconds, int format) {
     const double audioSeconds = static_cast<double>(totals.frames) / sampleRate;
     const double speed = seconds > 0.0 ? audioSeconds / seconds : 0.0;
-    std::printf("%lld frames (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
-                static_cast<long long>(totals.frames), audioSeconds, seconds, speed,
-                decibels(totals.peak).c_str());
+    report("%lld frames (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
+           static_cast<long long>(totals.frames), audioSeconds, seconds, speed,
+           decibels(totals.peak).c_str());
     if (totals.nonFiniteInput > 0 || totals.nonFiniteOutput > 0) {
-        std::printf("warning: the input holds %s that %s not finite (NaN or infinity); ",
-                    samples(totals.nonFiniteInput).c_str(),
-                    totals.nonFiniteInput == 1 ? "is" : "are");
+        report("warning: the input holds %s that %s not finite (NaN or infinity); ",
+               samples(totals.nonFiniteInput).c_str(), totals.nonFiniteInput == 1 ? "is" : "are");
         if (AudioFormat::isInteger(format)) {
-            std::printf("%s of the output, not finite either, were written as 0\n",
-                        samples(totals.nonFiniteOutput).c_str());
+            report("%s of the output, not finite either, were written as 0\n",
+                   samples(totals.nonFiniteOutput).c_str());
         } else {
-            std::printf("%s of the output are not finite either\n",
-                        samples(totals.nonFiniteOutput).c_str());
+            report("%s of the output are not finite either\n",
+                   samples(totals.nonFiniteOutput).c_str());
         }
     }
     if (totals.beyondFullScale == 0) {
         return;
     }
     if (AudioFormat::isInteger(format)) {
-        std::printf("warning: the output clipped: %lld samples beyond full scale were clipped\n",
-                    static_cast<long long>(totals.beyondFullScale));
+        report("warning: the output clipped: %lld samples beyond full scale were clipped\n",
+               static_cast<long long>(totals.beyondFullScale));
     } else {
-        std::printf(
+        report(
             "warning: the output peaks above full scale; it will clip when converted "
             "to integers\n");
     }
@@ -144,20 +145,20 @@ void refuseEmpty(const OutputFile& output, const std::string& input, int format)
 
 }  // namespace
 
-void runProcess(const ProcessOptions& options) {
-    const bool pipeOutput = isPipe(options.output);
-    OutputFile::reserveStandardOutput({options.output});
-    AudioReader reader(options.input);
+void processFile(const ProcessOptions& options, const std::string& input,
+                 const std::string& outputPath, const FileProgress& onProgress) {
+    const bool pipeOutput = isPipe(outputPath);
+    OutputFile::reserveStandardOutput({outputPath});
+    AudioReader reader(input);
     const int channels = reader.channels();
     if (channels < 1 || channels > 2) {
-        throw ToolError(options.input + " has " + std::to_string(channels) +
+        throw ToolError(input + " has " + std::to_string(channels) +
                         " channels; the plug-in filters mono or stereo files");
     }
     options.settings.check(reader.sampleRate());
-    OutputFile::refuseInput(options.input, options.output);
-    const OutputFormat chosen =
-        AudioFormat::chooseOutput(reader.format(), channels, reader.sampleRate(), options.output,
-                                  options.type, options.format);
+    OutputFile::refuseInput(input, outputPath);
+    const OutputFormat chosen = AudioFormat::chooseOutput(
+        reader.format(), channels, reader.sampleRate(), outputPath, options.type, options.format);
     const int format = chosen.format;
     if (pipeOutput && !AudioFormat::canStream(format)) {
         throw ToolError::usage(AudioFormat::describe(format) +
@@ -173,13 +174,24 @@ void runProcess(const ProcessOptions& options) {
     }
     session.printState();
     if (channels == 1) {
-        std::printf("mono input: the plug-in runs one channel with the left settings\n");
+        report("mono input: the plug-in runs one channel with the left settings\n");
     }
 
-    OutputFile output(options.output);
-    AudioWriter writer(output, options.output, format, channels, reader.sampleRate());
+    OutputFile output(outputPath);
+    AudioWriter writer(output, outputPath, format, channels, reader.sampleRate());
     effect.resume(channels, channels);
-    ProgressBar progress(reader.frames(), reader.sampleRate());
+    // Without a caller's progress, the file has a bar of its own.
+    std::optional<ProgressBar> bar;
+    if (!onProgress) {
+        bar.emplace(reader.frames(), reader.sampleRate());
+    }
+    const FileProgress progress =
+        onProgress ? onProgress : [&](std::int64_t done) { bar->update(done); };
+    auto finishBar = [&] {
+        if (bar) {
+            bar->finish();
+        }
+    };
     const auto start = std::chrono::steady_clock::now();
     const bool integerOutput = AudioFormat::isInteger(format);
     RunTotals totals;
@@ -189,24 +201,31 @@ void runProcess(const ProcessOptions& options) {
                 ? filter<double>(reader, writer, effect, options.blockSize, integerOutput, progress)
                 : filter<float>(reader, writer, effect, options.blockSize, integerOutput, progress);
     } catch (...) {
-        progress.finish();
+        finishBar();
         throw;
     }
-    progress.finish();
+    finishBar();
     effect.suspend();
     writer.close();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     Interruption::check();
     if (totals.frames == 0) {
-        refuseEmpty(output, options.input, format);
+        refuseEmpty(output, input, format);
     }
     output.commit();
-    std::printf(
-        "wrote %s (%s)\n",
-        options.output == OutputFile::kStandardOutput ? "standard output" : options.output.c_str(),
-        AudioFormat::describe(format).c_str());
+    report("wrote %s (%s)\n",
+           outputPath == OutputFile::kStandardOutput ? "standard output" : outputPath.c_str(),
+           AudioFormat::describe(format).c_str());
     if (!chosen.substitution.empty()) {
-        std::printf("note: %s\n", chosen.substitution.c_str());
+        report("note: %s\n", chosen.substitution.c_str());
     }
     printSummary(totals, reader.sampleRate(), elapsed.count(), format);
+}
+
+void runProcess(const ProcessOptions& options) {
+    if (options.isBatch()) {
+        runBatch(options);
+        return;
+    }
+    processFile(options, options.inputs.front(), options.output, nullptr);
 }

@@ -93,7 +93,9 @@ TEST(AudioFormat, AnUnknownExtensionNamesTheOnesLibsndfileWrites) {
 TEST(AudioFormat, OnlyContainersThatNeedNoSeekingStream) {
     EXPECT_FALSE(AudioFormat::canStream(SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     EXPECT_TRUE(AudioFormat::canStream(SF_FORMAT_AU | SF_FORMAT_PCM_16));
-    EXPECT_TRUE(AudioFormat::canStream(SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    EXPECT_TRUE(AudioFormat::canStream(SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    // FLAC opens on a pipe, but its stream cannot be read back.
+    EXPECT_FALSE(AudioFormat::canStream(SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
     const std::string types = AudioFormat::streamableTypes();
     EXPECT_NE(types.find("au"), std::string::npos) << types;
     EXPECT_EQ(types.find("wav"), std::string::npos) << types;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -41,8 +42,8 @@ void writePreset(const std::string& path, PresetKind kind, std::int32_t id) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-// Each entry of a folder: its type, permissions, and what it holds or
-// points at.
+// Each entry of a folder: its type, permissions, and what it holds (by
+// size and hash) or points at.
 std::map<std::string, std::string> snapshot(const TempFolder& folder) {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> entries;
@@ -51,7 +52,9 @@ std::map<std::string, std::string> snapshot(const TempFolder& folder) {
         std::string state = std::to_string(static_cast<int>(status.type())) + " " +
                             std::to_string(static_cast<int>(status.permissions())) + " ";
         if (status.type() == fs::file_type::regular) {
-            state += contents(entry.path().string());
+            const std::string bytes = contents(entry.path().string());
+            state += std::to_string(bytes.size()) + " bytes, hash " +
+                     std::to_string(std::hash<std::string>()(bytes));
         } else if (status.type() == fs::file_type::symlink) {
             state += fs::read_symlink(entry.path()).string();
         }
@@ -71,7 +74,7 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
     const BadInput cases[] = {
         {{"process", "@missing.wav", "OUT"}, "cannot open", 1},
         {{"process", "@text.wav", "OUT"}, "cannot read audio from", 1},
-        {{"process", "@folder", "OUT"}, "not a regular file", 1},
+        {{"process", "@folder", "OUT"}, "no audio files to process", 1},
         {{"process", "@six.wav", "OUT"}, "has 6 channels; the plug-in filters mono or stereo", 1},
         {{"process", "IN", "OUT", "--bogus"},
          "The following argument was not expected: --bogus",

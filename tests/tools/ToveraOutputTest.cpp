@@ -56,7 +56,7 @@ TEST(ToveraOutput, AFifoIsWrittenInPlaceAndStaysAFifo) {
         std::vector<std::string> options;
         const char* magic;  // the stream's first bytes
     };
-    const Case cases[] = {{{"--type", "au"}, ".snd"}, {{"--type", "flac"}, "fLaC"}};
+    const Case cases[] = {{{"--type", "au"}, ".snd"}, {{"--type", "ogg"}, "OggS"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.magic);
         TempFolder folder;
@@ -71,7 +71,9 @@ TEST(ToveraOutput, AFifoIsWrittenInPlaceAndStaysAFifo) {
         const std::string bytes = reader.finish();
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(bytes.substr(0, 4), c.magic);
-        EXPECT_GT(bytes.size(), 4800u * 2u);
+        TempFolder received;
+        std::ofstream(received.path("stream"), std::ios::binary) << bytes;
+        EXPECT_EQ(TestAudio::read(received.path("stream")).frames(), 4800u);
         EXPECT_TRUE(S_ISFIFO(modeOf(folder.path("fifo"))));
         EXPECT_EQ(modeOf(folder.path("fifo")) & 07777, 0640u);
         EXPECT_EQ(folder.entries(), (std::set<std::string>{"fifo", "in.wav"}));
