@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "tools/Interruption.h"
 #include "tools/ToolError.h"
@@ -58,9 +60,29 @@ std::string followLinks(const std::string& path) {
     throw ToolError("cannot follow the link " + path + ": too many levels of links");
 }
 
+// The process's umask, read once: reading it means setting it, which must
+// not race with the workers of a batch.
+mode_t creationMask() {
+    static const mode_t mask = [] {
+        const mode_t current = umask(0);
+        umask(current);
+        return current;
+    }();
+    return mask;
+}
+
 // Temporary files of runs that were killed: ours by their name, owned by
-// this user, and made by a process that no longer exists.
+// this user, and made by a process that no longer exists. Each folder is
+// looked through once per run.
 void removeStale(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!done.insert(folder).second) {
+            return;
+        }
+    }
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr) {
         return;
@@ -161,9 +183,7 @@ void OutputFile::createTemporary(const struct stat* existing) {
         }
     } else {
         // mkstemp makes the file private; give it what creating it directly would.
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~creationMask();
     }
     fchmod(fd, mode);
 }

@@ -3,6 +3,7 @@
 // while the others go on, and existing outputs kept unless --overwrite.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,15 @@ TEST_F(ToveraBatch, EveryFileAsOneRunWouldWriteItAndFailuresAreReported) {
         EXPECT_NE(result.out.find("3 of 4 files written into " + out), std::string::npos)
             << result.out;
         EXPECT_EQ(entriesOf(out), (std::set<std::string>{"a.wav", "b.flac", "c.wav"}));
+        // Every output gets what a plain creation would give it, however the
+        // workers meet.
+        const mode_t mask = umask(0);
+        umask(mask);
+        for (const char* name : {"a.wav", "b.flac", "c.wav"}) {
+            struct stat status {};
+            ASSERT_EQ(stat((out + "/" + name).c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << name;
+        }
         expectAsAlone(out + "/a.wav", folder.path("in/a.wav"));
         expectAsAlone(out + "/b.flac", folder.path("in/b.flac"));
         expectAsAlone(out + "/c.wav", folder.path("c.wav"));
