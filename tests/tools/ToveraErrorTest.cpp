@@ -189,4 +189,13 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
     }
 }
 
+TEST(ToveraErrors, VersionIsAnAnswerNotAnError) {
+    ToolRunner tovera;
+    const ToolResult result = tovera.run({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.rfind("tovera ", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find_first_of("0123456789"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
+}
+
 }  // namespace
