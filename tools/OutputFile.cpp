@@ -146,9 +146,14 @@ OutputFile::OutputFile(const std::string& path) {
     }
     // A file without any write permission is write-protected even for root,
     // who could otherwise replace it without a word.
-    if ((existing.st_mode & 0222) == 0 || access(finalPath.c_str(), W_OK) != 0) {
+    if ((existing.st_mode & 0222) == 0) {
         throw ToolError("cannot write " + path + ": it is read-only (mode " +
                         octal(existing.st_mode) + "); tovera does not replace it");
+    }
+    if (access(finalPath.c_str(), W_OK) != 0) {
+        throw ToolError("cannot write " + path + ": " + systemError() + " (mode " +
+                        octal(existing.st_mode) + ", owner " + std::to_string(existing.st_uid) +
+                        "); tovera does not replace it");
     }
     createTemporary(&existing);
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -25,10 +26,13 @@ std::string contents(const std::string& path) {
 
 ToolRunner::ToolRunner() = default;
 
+ToolRunner::ToolRunner(std::vector<std::string> command) : wrapper(std::move(command)) {}
+
 std::string ToolRunner::modulePath() { return TOVERA_MODULE_PATH; }
 
 pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {TOVERA_EXECUTABLE};
+    std::vector<std::string> words = wrapper;
+    words.push_back(TOVERA_EXECUTABLE);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -55,7 +59,7 @@ pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot start tovera");

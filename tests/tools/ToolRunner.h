@@ -19,6 +19,8 @@ struct ToolResult {
 class ToolRunner {
 public:
     ToolRunner();
+    // Runs tovera through a wrapper command, such as setpriv with its options.
+    explicit ToolRunner(std::vector<std::string> wrapper);
 
     // Runs tovera with these arguments and waits for it.
     ToolResult run(const std::vector<std::string>& arguments);
@@ -35,5 +37,6 @@ public:
 private:
     ToolResult collect(int status);
 
+    std::vector<std::string> wrapper;
     TempFolder streams;
 };

@@ -114,6 +114,33 @@ TEST(ToveraOutput, ALinkIsFollowedAndTheReplacedFileKeepsItsMode) {
     EXPECT_EQ(folder.entries(), (std::set<std::string>{"in.wav", "takes", "target.wav"}));
 }
 
+// A file of another user that this one may not write is refused, even in a
+// folder where the user may make files. Run as root, the case drops to an
+// unprivileged user with setpriv.
+TEST(ToveraOutput, AFileTheUserMayNotWriteIsRefused) {
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+        GTEST_SKIP() << "needs root and setpriv to run tovera as another user";
+    }
+    TempFolder folder;
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    TestAudio::signal(480, 2, kRate, kWav16).write(folder.path("in.wav"));
+    std::ofstream(folder.path("theirs.wav")) << "someone else's";
+    ASSERT_EQ(chmod(folder.path("in.wav").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(folder.path("theirs.wav").c_str(), 0644), 0);
+    ToolRunner nobody({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    if (nobody.run({"info"}).exitCode != 0) {
+        GTEST_SKIP() << "the unprivileged user cannot reach the built tovera or its module";
+    }
+    const ToolResult result =
+        nobody.run({"process", folder.path("in.wav"), folder.path("theirs.wav")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "tovera: cannot write " + folder.path("theirs.wav") +
+                              ": Permission denied (mode 0644, owner 0); tovera does not "
+                              "replace it\n");
+    EXPECT_EQ(contents(folder.path("theirs.wav")), "someone else's");
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"in.wav", "theirs.wav"}));
+}
+
 TEST(ToveraOutput, StaleTemporaryFilesOfKilledRunsAreRemoved) {
     TempFolder folder;
     TestAudio::signal(480, 2, kRate, kWav16).write(folder.path("in.wav"));
