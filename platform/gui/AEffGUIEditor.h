@@ -1,6 +1,7 @@
 // AEffGUIEditor: an editor whose window is a CFrame of this kit. It answers
 // the host's editor rectangle, runs the kit's idle step and the idle pump,
-// and receives the effect's parameter changes (setParameter).
+// receives the effect's parameter changes (setParameter), holds the backend
+// its windows are made through and draws itself without a window.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +34,23 @@ public:
     // Editor thread: the idle pump of tracking loops.
     void doIdleStuff();
     CFrame* getFrame() const { return frame; }
-    // The millisecond tick counter of the window system.
-    static std::uint32_t getTicks();
+    // Editor thread: the millisecond clock of the editor's backend.
+    std::uint32_t getTicks() const { return backend->milliseconds(); }
+
+    // Editor thread, while closed: the backend the editor's windows are made
+    // through from now on; the platform's until another is given.
+    void setBackend(gui::Backend& chosen) { backend = &chosen; }
+    gui::Backend& getBackend() const { return *backend; }
+
+    // Editor thread: the editor as it would show now, opened on the headless
+    // backend whatever its own, drawn into picture and closed again. False
+    // while the window is open or when it cannot be drawn.
+    bool drawPicture(PixelBuffer& picture);
 
 protected:
     ERect rect{};
     CFrame* frame = nullptr;
+
+private:
+    gui::Backend* backend;
 };
