@@ -19,7 +19,6 @@
 #include "params/ParamMapping.h"
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CParamDisplay.h"
-#include "platform/gui/headless/HeadlessBackend.h"
 #include "platform/os/ProductVersion.h"
 #include "platform/vst2/AudioEffectX.h"
 
@@ -69,12 +68,10 @@ FilterEditor::~FilterEditor() {
 
 // --- window ----------------------------------------------------------------
 
-bool FilterEditor::open(void* ptr) { return openWith(ptr, nullptr); }
-
-bool FilterEditor::openWith(void* ptr, gui::Backend* backend) {
+bool FilterEditor::open(void* ptr) {
     if (opened) return true;
     try {
-        build(ptr, backend);
+        build(ptr);
     } catch (const UException&) {
         close();
         return false;
@@ -86,13 +83,13 @@ bool FilterEditor::openWith(void* ptr, gui::Backend* backend) {
     return true;
 }
 
-void FilterEditor::build(void* ptr, gui::Backend* backend) {
+void FilterEditor::build(void* ptr) {
     AEffGUIEditor::open(ptr);
     editorThread.store(std::this_thread::get_id());
     handedOver.store(0);
     for (int i = 0; i < kBitmapCount; ++i) bitmaps[i] = allocate<CBitmap>(kFirstBitmap + i);
     frame = allocate<CFrame>(CRect(0, 0, background->getWidth(), background->getHeight()), ptr,
-                             this, backend);
+                             this, getBackend());
     frame->setBackground(background);
 
     CBitmap* scale = bitmap(129);
@@ -179,14 +176,6 @@ void FilterEditor::releaseBitmaps() {
         if (b != nullptr) b->forget();
         b = nullptr;
     }
-}
-
-bool FilterEditor::drawPicture(PixelBuffer& picture) {
-    if (opened || !openWith(nullptr, &gui::headless())) return false;
-    frame->draw();
-    picture = frame->getScreen();
-    close();
-    return true;
 }
 
 // --- idle --------------------------------------------------------------------

@@ -22,7 +22,6 @@ class ClipIndicator;
 class DualSlider;
 class EditedEffect;
 class ParamMapping;
-class PixelBuffer;
 class SlopeSelector;
 
 class FilterEditor : public AEffGUIEditor, public CControlListener {
@@ -73,11 +72,6 @@ public:
     // light's hold timing.
     void updateClipIndicator();
 
-    // [editor] The editor as it would show now, drawn without a
-    // window into picture (kWidth x kHeight). False while the window is open
-    // or when it cannot be drawn.
-    bool drawPicture(PixelBuffer& picture);
-
     // [editor] For tests and the picture: state and controls (controls only
     // while open).
     float getCutoffOffset() const { return cutoffOffset; }
@@ -98,8 +92,7 @@ private:
     static constexpr long kFirstBitmap = 129;
     static constexpr int kBitmapCount = 10;
 
-    bool openWith(void* ptr, gui::Backend* backend);
-    void build(void* ptr, gui::Backend* backend);
+    void build(void* ptr);
     void releaseBitmaps();
     // Hands view to the frame; a view the frame could not take is dropped.
     void attach(CView* view);

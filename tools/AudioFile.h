@@ -11,28 +11,31 @@ class OutputFile;
 
 class AudioReader {
 public:
-    // Throws ToolError when the file is missing, unreadable or not audio.
+    // "-" reads standard input; FIFOs are read as streams. Throws ToolError
+    // when the file is missing, unreadable or not audio.
     explicit AudioReader(const std::string& path);
     ~AudioReader();
 
     AudioReader(const AudioReader&) = delete;
     AudioReader& operator=(const AudioReader&) = delete;
 
-    int channels() const { return info_.channels; }
-    int sampleRate() const { return info_.samplerate; }
-    std::int64_t frames() const { return info_.frames; }
-    int format() const { return info_.format; }
+    int channels() const { return info.channels; }
+    int sampleRate() const { return info.samplerate; }
+    // 0 when unknown, as for a stream of a format without a length.
+    std::int64_t frames() const { return info.frames == SF_COUNT_MAX ? 0 : info.frames; }
+    int format() const { return info.format; }
 
     // Reads up to frames frames; answers how many were read (0 at the end).
     std::int64_t read(float* interleaved, std::int64_t frames);
     std::int64_t read(double* interleaved, std::int64_t frames);
 
 private:
+    void openStream(int descriptor, bool owned);
     std::int64_t checked(sf_count_t read, std::int64_t frames);
 
-    std::string path_;
-    SF_INFO info_{};
-    SNDFILE* file_ = nullptr;
+    std::string filePath;
+    SF_INFO info{};
+    SNDFILE* sndfile = nullptr;
 };
 
 class AudioWriter {
@@ -53,6 +56,6 @@ public:
 private:
     void check(sf_count_t written, std::int64_t frames);
 
-    std::string name_;
-    SNDFILE* file_ = nullptr;
+    std::string outputName;
+    SNDFILE* sndfile = nullptr;
 };

@@ -1,72 +1,153 @@
-// Container by file-name extension, encoding by name; libsndfile checks that
-// the pair is possible.
+// Container by file-name extension, encoding by name; libsndfile's own
+// format lists and sf_format_check decide what is possible.
 #include "tools/AudioFormat.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "tools/ToolError.h"
 
 namespace {
 
-struct Named {
+// An encoding: our name for it, how many bits of a sample it keeps, and
+// whether it keeps them exactly.
+struct Encoding {
     const char* name;
-    int format;
+    int subtype;
+    int bits;
+    bool lossless;
 };
 
-// Extensions whose container is unambiguous; others are looked up in
-// libsndfile's own list.
-constexpr Named kContainers[] = {
-    {"wav", SF_FORMAT_WAV},   {"flac", SF_FORMAT_FLAC}, {"aif", SF_FORMAT_AIFF},
-    {"aiff", SF_FORMAT_AIFF}, {"ogg", SF_FORMAT_OGG},   {"oga", SF_FORMAT_OGG},
-    {"w64", SF_FORMAT_W64},   {"rf64", SF_FORMAT_RF64}, {"caf", SF_FORMAT_CAF},
-    {"au", SF_FORMAT_AU},
+// Lossy encodings are listed in the order they are preferred when a
+// container holds nothing else (Vorbis before Opus for .ogg).
+constexpr Encoding kEncodings[] = {
+    {"pcm8", SF_FORMAT_PCM_S8, 8, true},
+    {"pcmu8", SF_FORMAT_PCM_U8, 8, true},
+    {"pcm16", SF_FORMAT_PCM_16, 16, true},
+    {"pcm24", SF_FORMAT_PCM_24, 24, true},
+    {"pcm32", SF_FORMAT_PCM_32, 32, true},
+    {"float", SF_FORMAT_FLOAT, 24, true},
+    {"double", SF_FORMAT_DOUBLE, 53, true},
+    {"alac16", SF_FORMAT_ALAC_16, 16, true},
+    {"alac20", SF_FORMAT_ALAC_20, 20, true},
+    {"alac24", SF_FORMAT_ALAC_24, 24, true},
+    {"alac32", SF_FORMAT_ALAC_32, 32, true},
+    {"dwvw12", SF_FORMAT_DWVW_12, 12, true},
+    {"dwvw16", SF_FORMAT_DWVW_16, 16, true},
+    {"dwvw24", SF_FORMAT_DWVW_24, 24, true},
+    {"dwvwn", SF_FORMAT_DWVW_N, 16, true},
+    {"dpcm8", SF_FORMAT_DPCM_8, 8, true},
+    {"dpcm16", SF_FORMAT_DPCM_16, 16, true},
+    {"vorbis", SF_FORMAT_VORBIS, 16, false},
+    {"opus", SF_FORMAT_OPUS, 16, false},
+    {"mp3", SF_FORMAT_MPEG_LAYER_III, 16, false},
+    {"mp2", SF_FORMAT_MPEG_LAYER_II, 16, false},
+    {"mp1", SF_FORMAT_MPEG_LAYER_I, 16, false},
+    {"ulaw", SF_FORMAT_ULAW, 14, false},
+    {"alaw", SF_FORMAT_ALAW, 13, false},
+    {"ima-adpcm", SF_FORMAT_IMA_ADPCM, 16, false},
+    {"ms-adpcm", SF_FORMAT_MS_ADPCM, 16, false},
+    {"nms-adpcm16", SF_FORMAT_NMS_ADPCM_16, 16, false},
+    {"nms-adpcm24", SF_FORMAT_NMS_ADPCM_24, 16, false},
+    {"nms-adpcm32", SF_FORMAT_NMS_ADPCM_32, 16, false},
+    {"gsm610", SF_FORMAT_GSM610, 13, false},
+    {"vox-adpcm", SF_FORMAT_VOX_ADPCM, 12, false},
+    {"g721", SF_FORMAT_G721_32, 12, false},
+    {"g723-24", SF_FORMAT_G723_24, 12, false},
+    {"g723-40", SF_FORMAT_G723_40, 12, false},
 };
 
-constexpr Named kEncodings[] = {
-    {"pcm16", SF_FORMAT_PCM_16}, {"pcm24", SF_FORMAT_PCM_24},  {"pcm32", SF_FORMAT_PCM_32},
-    {"float", SF_FORMAT_FLOAT},  {"double", SF_FORMAT_DOUBLE}, {"pcm8", SF_FORMAT_PCM_S8},
+// Extensions libsndfile does not list for a container it writes.
+struct Alias {
+    const char* extension;
+    int container;
 };
+constexpr Alias kAliases[] = {{"aif", SF_FORMAT_AIFF}, {"ogg", SF_FORMAT_OGG}};
 
-std::string lowerExtension(const std::string& path) {
-    const auto dot = path.find_last_of('.');
-    const auto slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return "";
-    }
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
+    return text;
 }
 
-// 0 when neither our table nor libsndfile knows the extension.
-int containerFor(const std::string& ext) {
-    for (const Named& entry : kContainers) {
-        if (ext == entry.name) {
-            return entry.format;
-        }
+std::string extensionOf(const std::string& path) {
+    const auto dot = path.find_last_of('.');
+    const auto slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+        dot == (slash == std::string::npos ? 0 : slash + 1)) {
+        return "";  // no dot, or only a hidden file's leading one
     }
+    return lowercase(path.substr(dot + 1));
+}
+
+std::vector<SF_FORMAT_INFO> formatList(int countCommand, int itemCommand) {
     int count = 0;
-    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    sf_command(nullptr, countCommand, &count, sizeof count);
+    std::vector<SF_FORMAT_INFO> list;
     for (int i = 0; i < count; ++i) {
         SF_FORMAT_INFO info{};
         info.format = i;
-        sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info);
-        if (info.extension != nullptr && ext == info.extension) {
+        if (sf_command(nullptr, itemCommand, &info, sizeof info) == 0) {
+            list.push_back(info);
+        }
+    }
+    return list;
+}
+
+std::vector<SF_FORMAT_INFO> containers() {
+    return formatList(SFC_GET_FORMAT_MAJOR_COUNT, SFC_GET_FORMAT_MAJOR);
+}
+
+std::vector<SF_FORMAT_INFO> subtypes() {
+    return formatList(SFC_GET_FORMAT_SUBTYPE_COUNT, SFC_GET_FORMAT_SUBTYPE);
+}
+
+// 0 when libsndfile writes no container under that extension.
+int containerFor(const std::string& ext) {
+    for (const Alias& alias : kAliases) {
+        if (ext == alias.extension) {
+            return alias.container;
+        }
+    }
+    for (const SF_FORMAT_INFO& info : containers()) {
+        if (info.extension != nullptr && ext == lowercase(info.extension)) {
             return info.format;
         }
     }
     return 0;
 }
 
-std::string formatName(int format, int command) {
+const Encoding* encodingFor(int subtype) {
+    for (const Encoding& e : kEncodings) {
+        if (e.subtype == subtype) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// Our name, or for an encoding newer than our table, libsndfile's own.
+std::string nameOf(const SF_FORMAT_INFO& subtype) {
+    if (const Encoding* e = encodingFor(subtype.format)) {
+        return e->name;
+    }
+    std::string name = lowercase(subtype.name != nullptr ? subtype.name : "");
+    std::replace(name.begin(), name.end(), ' ', '-');
+    return name;
+}
+
+std::string formatName(int format) {
     SF_FORMAT_INFO info{};
     info.format = format;
-    if (sf_command(nullptr, command, &info, sizeof info) != 0 || info.name == nullptr) {
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || info.name == nullptr) {
         return "format " + std::to_string(format);
     }
     return info.name;
@@ -80,41 +161,232 @@ bool possible(int format, int channels, int sampleRate) {
     return sf_format_check(&info) != 0;
 }
 
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) {
+        text += (text.empty() ? "" : ", ") + word;
+    }
+    return text;
+}
+
+// The encodings the container holds at this channel count and rate.
+std::vector<SF_FORMAT_INFO> heldBy(int container, int endian, int channels, int sampleRate) {
+    std::vector<SF_FORMAT_INFO> held;
+    for (const SF_FORMAT_INFO& subtype : subtypes()) {
+        if (possible(container | subtype.format | endian, channels, sampleRate)) {
+            held.push_back(subtype);
+        }
+    }
+    return held;
+}
+
+std::string namesOf(const std::vector<SF_FORMAT_INFO>& list) {
+    std::vector<std::string> names;
+    for (const SF_FORMAT_INFO& info : list) {
+        names.push_back(nameOf(info));
+    }
+    return joined(names);
+}
+
+// The nearest encoding to the input's among those held: exact ones first,
+// the fewest bits that keep all of the input's, else the most there are;
+// for a container of lossy encodings only, the first in our order.
+int nearest(int inputSubtype, const std::vector<SF_FORMAT_INFO>& held) {
+    const Encoding* input = encodingFor(inputSubtype);
+    const int inputBits = input != nullptr ? input->bits : 24;
+    const bool inputFloat = inputSubtype == SF_FORMAT_FLOAT || inputSubtype == SF_FORMAT_DOUBLE;
+    const Encoding* best = nullptr;
+    auto better = [&](const Encoding& a, const Encoding& b) {  // a better than b
+        if (a.lossless != b.lossless) {
+            return a.lossless;
+        }
+        if (!a.lossless) {
+            return &a < &b;
+        }
+        const bool aKeeps = a.bits >= inputBits;
+        const bool bKeeps = b.bits >= inputBits;
+        if (aKeeps != bKeeps) {
+            return aKeeps;
+        }
+        if (a.bits != b.bits) {
+            return aKeeps ? a.bits < b.bits : a.bits > b.bits;
+        }
+        const bool aFloat = a.subtype == SF_FORMAT_FLOAT || a.subtype == SF_FORMAT_DOUBLE;
+        return aFloat == inputFloat;
+    };
+    for (const SF_FORMAT_INFO& info : held) {
+        const Encoding* candidate = encodingFor(info.format);
+        if (candidate != nullptr && (best == nullptr || better(*candidate, *best))) {
+            best = candidate;
+        }
+    }
+    if (best != nullptr) {
+        return best->subtype;
+    }
+    return held.empty() ? 0 : held.front().format;
+}
+
 }  // namespace
 
-const char* const AudioFormat::kEncodingList = "pcm8, pcm16, pcm24, pcm32, float, double";
+std::string AudioFormat::encodingNames() { return namesOf(subtypes()); }
 
-int AudioFormat::chooseOutput(int inputFormat, int channels, int sampleRate,
-                              const std::string& outputPath, const std::string& encoding) {
+bool AudioFormat::isAudioName(const std::string& path) {
+    const std::string ext = extensionOf(path);
+    return !ext.empty() && containerFor(ext) != 0;
+}
+
+std::string AudioFormat::writableExtensions() {
+    std::set<std::string> extensions;
+    for (const SF_FORMAT_INFO& info : containers()) {
+        if (info.extension != nullptr) {
+            extensions.insert(lowercase(info.extension));
+        }
+    }
+    for (const Alias& alias : kAliases) {
+        extensions.insert(alias.extension);
+    }
+    return joined(std::vector<std::string>(extensions.begin(), extensions.end()));
+}
+
+OutputFormat AudioFormat::chooseOutput(int inputFormat, int channels, int sampleRate,
+                                       const std::string& outputPath, const std::string& type,
+                                       const std::string& encoding) {
     const int inputContainer = inputFormat & SF_FORMAT_TYPEMASK;
-    int container = containerFor(lowerExtension(outputPath));
-    if (container == 0) {
-        container = inputContainer;
+    const std::string ext = type.empty() ? extensionOf(outputPath) : lowercase(type);
+    int container = inputContainer;
+    if (!ext.empty()) {
+        container = containerFor(ext);
+        if (container == 0) {
+            throw ToolError::usage((type.empty() ? "the output " + outputPath + " asks for"
+                                                 : std::string("--type asks for")) +
+                                   " '." + ext + "', which libsndfile cannot write; it writes " +
+                                   writableExtensions());
+        }
     }
     // Byte order is the input's only where the container stays the same.
     const int endian = container == inputContainer ? (inputFormat & SF_FORMAT_ENDMASK) : 0;
-    int subtype = inputFormat & SF_FORMAT_SUBMASK;
+    const std::vector<SF_FORMAT_INFO> held = heldBy(container, endian, channels, sampleRate);
+    const std::string containerName = formatName(container);
+    if (held.empty()) {
+        throw ToolError::usage(containerName + " cannot hold " + std::to_string(channels) +
+                               " channels at " + std::to_string(sampleRate) + " Hz");
+    }
+    OutputFormat chosen;
+    const int inputSubtype = inputFormat & SF_FORMAT_SUBMASK;
     if (!encoding.empty()) {
-        const auto found = std::find_if(std::begin(kEncodings), std::end(kEncodings),
-                                        [&](const Named& e) { return encoding == e.name; });
-        if (found == std::end(kEncodings)) {
-            throw ToolError::usage("unknown --format '" + encoding + "'; use one of " +
-                                   kEncodingList);
+        const std::vector<SF_FORMAT_INFO> all = subtypes();
+        const auto named = std::find_if(all.begin(), all.end(), [&](const SF_FORMAT_INFO& s) {
+            return nameOf(s) == lowercase(encoding);
+        });
+        if (named == all.end()) {
+            throw ToolError::usage("unknown --format '" + encoding + "'; " + containerName +
+                                   " holds " + namesOf(held));
         }
-        subtype = found->format;
+        int subtype = named->format;
         // WAV keeps 8-bit samples unsigned.
-        if (subtype == SF_FORMAT_PCM_S8 && !possible(container | subtype, channels, sampleRate)) {
+        if (subtype == SF_FORMAT_PCM_S8 &&
+            !possible(container | subtype | endian, channels, sampleRate)) {
             subtype = SF_FORMAT_PCM_U8;
         }
+        if (!possible(container | subtype | endian, channels, sampleRate)) {
+            throw ToolError::usage(containerName + " cannot hold " + formatName(subtype) +
+                                   " samples; it holds " + namesOf(held));
+        }
+        chosen.format = container | subtype | endian;
+        return chosen;
     }
-    const int format = container | subtype | endian;
-    if (!possible(format, channels, sampleRate)) {
-        throw ToolError::usage(formatName(container, SFC_GET_FORMAT_INFO) + " cannot hold " +
-                               formatName(subtype, SFC_GET_FORMAT_INFO) +
-                               " samples; choose an encoding with --format (" + kEncodingList +
-                               ")");
+    if (possible(container | inputSubtype | endian, channels, sampleRate)) {
+        chosen.format = container | inputSubtype | endian;
+        return chosen;
     }
-    return format;
+    chosen.format = container | nearest(inputSubtype, held) | endian;
+    chosen.substitution = containerName + " cannot hold the input's " + formatName(inputSubtype) +
+                          "; the nearest encoding it holds is used";
+    return chosen;
+}
+
+namespace {
+
+// libsndfile's virtual I/O over bytes in memory, for reading them back.
+struct MemoryFile {
+    std::string bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& of(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t length(void* user) { return static_cast<sf_count_t>(of(user).bytes.size()); }
+    static sf_count_t seek(sf_count_t offset, int whence, void* user) {
+        MemoryFile& file = of(user);
+        const sf_count_t base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? file.position
+                                                     : length(user);
+        file.position = std::clamp<sf_count_t>(base + offset, 0, length(user));
+        return file.position;
+    }
+    static sf_count_t read(void* data, sf_count_t count, void* user) {
+        MemoryFile& file = of(user);
+        const sf_count_t n = std::min(count, length(user) - file.position);
+        std::memcpy(data, file.bytes.data() + file.position, static_cast<std::size_t>(n));
+        file.position += n;
+        return n;
+    }
+    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t tell(void* user) { return of(user).position; }
+};
+
+}  // namespace
+
+bool AudioFormat::canStream(int format) {
+    // Some containers open on a pipe but need to seek back to finish the
+    // file (FLAC's stream header): what a pipe got must read back whole.
+    constexpr int kFrames = 64;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return false;
+    }
+    SF_INFO info{};
+    info.format = format;
+    info.channels = 1;
+    info.samplerate = 48000;
+    SNDFILE* file = sf_open_fd(ends[1], SFM_WRITE, &info, SF_FALSE);
+    bool streams = false;
+    if (file != nullptr) {
+        const std::vector<short> silence(kFrames, 0);
+        streams = sf_writef_short(file, silence.data(), kFrames) == kFrames && sf_close(file) == 0;
+    }
+    close(ends[1]);
+    MemoryFile written;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+        written.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    if (!streams) {
+        return false;
+    }
+    SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
+                     &MemoryFile::tell};
+    SF_INFO readInfo{};
+    SNDFILE* back = sf_open_virtual(&io, SFM_READ, &readInfo, &written);
+    if (back == nullptr) {
+        return false;
+    }
+    std::vector<short> samples(2 * kFrames);
+    const bool whole =
+        sf_readf_short(back, samples.data(), 2 * kFrames) == kFrames && sf_error(back) == 0;
+    sf_close(back);
+    return whole;
+}
+
+std::string AudioFormat::streamableTypes() {
+    std::vector<std::string> names;
+    for (const SF_FORMAT_INFO& container : containers()) {
+        const std::vector<SF_FORMAT_INFO> held = heldBy(container.format, 0, 1, 48000);
+        if (!held.empty() && container.extension != nullptr &&
+            canStream(container.format | held.front().format)) {
+            names.push_back(lowercase(container.extension));
+        }
+    }
+    return joined(names);
 }
 
 bool AudioFormat::isInteger(int format) {
@@ -133,6 +405,5 @@ bool AudioFormat::isInteger(int format) {
 }
 
 std::string AudioFormat::describe(int format) {
-    return formatName(format & SF_FORMAT_TYPEMASK, SFC_GET_FORMAT_INFO) + ", " +
-           formatName(format & SF_FORMAT_SUBMASK, SFC_GET_FORMAT_INFO);
+    return formatName(format & SF_FORMAT_TYPEMASK) + ", " + formatName(format & SF_FORMAT_SUBMASK);
 }

@@ -1,23 +1,42 @@
-// Which file format an output gets: the container its name asks for (or the
-// input's), and the input's sample encoding unless one is asked for.
+// Which file format an output gets: the container its name (or --type) asks
+// for, else the input's; the input's sample encoding when the container can
+// hold it, else the nearest one it can, unless one is asked for. Every
+// question about what is possible goes to libsndfile.
 #pragma once
 
 #include <string>
 
+struct OutputFormat {
+    int format = 0;            // libsndfile's format number
+    std::string substitution;  // why the encoding is not the input's, empty if it is
+};
+
 class AudioFormat {
 public:
-    // The encodings --format accepts, for help and error texts.
-    static const char* const kEncodingList;
+    // A format for the output. type, when given, names the container as an
+    // extension would ("flac"); it is needed for "-" and names without one.
+    // Throws a usage ToolError for an unknown extension or encoding, or an
+    // encoding the container cannot hold.
+    static OutputFormat chooseOutput(int inputFormat, int channels, int sampleRate,
+                                     const std::string& outputPath, const std::string& type,
+                                     const std::string& encoding);
 
-    // A libsndfile format for the output; throws ToolError when the container
-    // cannot hold the encoding or the encoding name is unknown.
-    static int chooseOutput(int inputFormat, int channels, int sampleRate,
-                            const std::string& outputPath, const std::string& encoding);
+    // Our short names of every encoding libsndfile offers ("pcm16", "vorbis").
+    static std::string encodingNames();
+    // True when the name ends in an extension libsndfile knows.
+    static bool isAudioName(const std::string& path);
+    // The extensions libsndfile can write, sorted.
+    static std::string writableExtensions();
+
+    // True when libsndfile can write the format into a pipe (no seeking
+    // back to finish a header); the names of the containers that can.
+    static bool canStream(int format);
+    static std::string streamableTypes();
 
     // True for encodings that store integers, where samples beyond full
     // scale are clipped.
     static bool isInteger(int format);
 
-    // For example "FLAC, 16 bit PCM".
+    // For example "FLAC, Signed 16 bit PCM".
     static std::string describe(int format);
 };

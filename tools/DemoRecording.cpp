@@ -18,12 +18,12 @@ constexpr double kPi = 3.14159265358979323846;
 class Noise {
 public:
     double next() {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state_ >> 11) / 9007199254740992.0 * 2.0 - 1.0;
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0 * 2.0 - 1.0;
     }
 
 private:
-    std::uint64_t state_ = 0x746f56657261ULL;
+    std::uint64_t state = 0x746f56657261ULL;
 };
 
 double envelope(double t) {

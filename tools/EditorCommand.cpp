@@ -26,6 +26,7 @@ void runEditor(const EditorOptions& options) {
     if (options.png.empty()) {
         throw ToolError::usage("editor needs an output: --png FILE");
     }
+    OutputFile::reserveStandardOutput({options.png});
     options.settings.check(options.sampleRate);
     EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
                           kEditorBlockSize, false);

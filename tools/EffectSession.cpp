@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tools/EffectSettings.h"
+#include "tools/Report.h"
 
 namespace {
 
@@ -20,14 +21,14 @@ HostedEffect& configure(HostedEffect& effect, float sampleRate, int blockSize,
 
 EffectSession::EffectSession(const std::string& moduleOption, const EffectSettings& settings,
                              float sampleRate, int blockSize, bool doublePrecision)
-    : module_(PluginModule::locate(moduleOption)),
-      effect_(module_),
-      state_(EffectSetup::apply(configure(effect_, sampleRate, blockSize, doublePrecision),
-                                settings)) {}
+    : loadedModule(PluginModule::locate(moduleOption)),
+      hostedEffect(loadedModule),
+      setupState(EffectSetup::apply(configure(hostedEffect, sampleRate, blockSize, doublePrecision),
+                                    settings)) {}
 
 void EffectSession::printState() const {
-    std::printf("%s\n", state_.describe().c_str());
-    for (const std::string& note : state_.notes) {
-        std::printf("note: %s\n", note.c_str());
+    report("%s\n", setupState.describe().c_str());
+    for (const std::string& note : setupState.notes) {
+        report("note: %s\n", note.c_str());
     }
 }

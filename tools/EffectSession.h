@@ -16,15 +16,15 @@ public:
     EffectSession(const std::string& moduleOption, const EffectSettings& settings, float sampleRate,
                   int blockSize, bool doublePrecision);
 
-    HostedEffect& effect() { return effect_; }
-    const EffectState& state() const { return state_; }
-    const PluginModule& module() const { return module_; }
+    HostedEffect& effect() { return hostedEffect; }
+    const EffectState& state() const { return setupState; }
+    const PluginModule& module() const { return loadedModule; }
 
     // The state line and any notes, for the user.
     void printState() const;
 
 private:
-    PluginModule module_;  // declared first: unloaded after the effect is closed
-    HostedEffect effect_;
-    EffectState state_;
+    PluginModule loadedModule;  // declared first: unloaded after the effect is closed
+    HostedEffect hostedEffect;
+    EffectState setupState;
 };

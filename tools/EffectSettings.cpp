@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "params/CutoffLimits.h"
 #include "tools/ToolError.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr double kSlopeSteps[] = {6, 12, 18, 24, 36, 48, 72, 96, 144, 192};
 
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
+    std::snprintf(text, sizeof text, "%.15g", value);
     return text;
 }
 
@@ -40,10 +41,15 @@ void checkCutoff(const char* option, const std::optional<double>& cutoff, double
 }  // namespace
 
 void EffectSettings::check(double sampleRate) const {
-    if (sampleRate < kLowestSampleRate) {
+    if (!(sampleRate >= kMinSampleRate)) {
         throw ToolError::usage("a sample rate of " + number(sampleRate) +
                                " Hz is too low for the plug-in (it needs " +
-                               number(kLowestSampleRate) + " Hz or more)");
+                               number(kMinSampleRate) + " Hz or more)");
+    }
+    if (sampleRate > kMaxSampleRate) {
+        throw ToolError::usage("a sample rate of " + number(sampleRate) +
+                               " Hz is too high for the plug-in (it serves up to " +
+                               number(kMaxSampleRate) + " Hz)");
     }
     if (slope && std::find(std::begin(kSlopeSteps), std::end(kSlopeSteps), *slope) ==
                      std::end(kSlopeSteps)) {

@@ -6,8 +6,6 @@
 #include <string>
 
 struct EffectSettings {
-    // Below this rate the plug-in's cut-off range would end under its 20 Hz start.
-    static constexpr int kLowestSampleRate = 1002;
     static constexpr double kLowestCutoff = 20.0;
 
     std::optional<int> program;
@@ -18,7 +16,8 @@ struct EffectSettings {
 
     bool setsValues() const { return leftCutoff || rightCutoff || slope; }
 
-    // Throws a usage ToolError for a rate the plug-in does not serve, a
+    // Throws a usage ToolError for a rate the plug-in does not serve (its
+    // own limits, from the plug-in's header of them), a
     // slope that is not a step, or a cut-off below 20 Hz or at or above half
     // the rate.
     void check(double sampleRate) const;

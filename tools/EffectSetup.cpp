@@ -42,7 +42,7 @@ void checkProgram(const HostedEffect& effect, int program) {
 
 void loadPreset(HostedEffect& effect, const EffectSettings& settings) {
     const PresetFile preset = PresetTransfer::readFile(settings.preset);
-    if (preset.kind == PresetKind::program) {
+    if (preset.kind == PresetKind::kProgram) {
         if (settings.program) {
             effect.setProgram(*settings.program);
         }

@@ -26,22 +26,22 @@ VstIntPtr copyText(void* ptr, const char* text, std::size_t size) {
 }  // namespace
 
 HostedEffect::HostedEffect(const PluginModule& module) {
-    effect_ = module.entry()(&HostedEffect::hostCallback);
-    if (effect_ == nullptr) {
+    instance = module.entry()(&HostedEffect::hostCallback);
+    if (instance == nullptr) {
         throw ToolError("the plug-in module " + module.path() + " made no effect instance");
     }
-    if (effect_->magic != kEffectMagic || effect_->dispatcher == nullptr ||
-        effect_->processReplacing == nullptr || effect_->setParameter == nullptr ||
-        effect_->getParameter == nullptr) {
-        effect_ = nullptr;  // not ours to close: it may not even have a dispatcher
+    if (instance->magic != kEffectMagic || instance->dispatcher == nullptr ||
+        instance->processReplacing == nullptr || instance->setParameter == nullptr ||
+        instance->getParameter == nullptr) {
+        instance = nullptr;  // not ours to close: it may not even have a dispatcher
         throw ToolError(module.path() + " is not a VST 2.4 effect (wrong magic or no callbacks)");
     }
-    effect_->user = this;
+    instance->user = this;
     dispatch(effOpen);
 }
 
 HostedEffect::~HostedEffect() {
-    if (effect_ != nullptr) {
+    if (instance != nullptr) {
         suspend();
         dispatch(effClose);
     }
@@ -49,7 +49,7 @@ HostedEffect::~HostedEffect() {
 
 VstIntPtr HostedEffect::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                  float opt) {
-    return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+    return instance->dispatcher(instance, opcode, index, value, ptr, opt);
 }
 
 std::string HostedEffect::text(VstInt32 opcode, VstInt32 index) {
@@ -60,12 +60,12 @@ std::string HostedEffect::text(VstInt32 opcode, VstInt32 index) {
 }
 
 void HostedEffect::setSampleRate(float rate) {
-    sampleRate_ = rate;
+    sampleRate = rate;
     dispatch(effSetSampleRate, 0, 0, nullptr, rate);
 }
 
 void HostedEffect::setBlockSize(int frames) {
-    blockSize_ = frames;
+    blockSize = frames;
     dispatch(effSetBlockSize, 0, frames);
 }
 
@@ -74,10 +74,10 @@ int HostedEffect::program() { return static_cast<int>(dispatch(effGetProgram)); 
 void HostedEffect::setProgram(int program) { dispatch(effSetProgram, 0, program); }
 
 void HostedEffect::setParameter(int index, float value) {
-    effect_->setParameter(effect_, index, value);
+    instance->setParameter(instance, index, value);
 }
 
-float HostedEffect::parameter(int index) { return effect_->getParameter(effect_, index); }
+float HostedEffect::parameter(int index) { return instance->getParameter(instance, index); }
 
 std::vector<std::uint8_t> HostedEffect::chunk(bool preset) {
     void* data = nullptr;
@@ -97,27 +97,27 @@ bool HostedEffect::setChunk(const std::vector<std::uint8_t>& bytes, bool preset)
 }
 
 void HostedEffect::resume(int inputs, int outputs) {
-    connectedInputs_ = inputs;
-    connectedOutputs_ = outputs;
+    connectedInputs = inputs;
+    connectedOutputs = outputs;
     dispatch(effMainsChanged, 0, 1);
     dispatch(effStartProcess);
-    resumed_ = true;
+    resumed = true;
 }
 
 void HostedEffect::suspend() {
-    if (resumed_) {
+    if (resumed) {
         dispatch(effStopProcess);
         dispatch(effMainsChanged, 0, 0);
-        resumed_ = false;
+        resumed = false;
     }
 }
 
 void HostedEffect::process(float** inputs, float** outputs, int frames) {
-    effect_->processReplacing(effect_, inputs, outputs, frames);
+    instance->processReplacing(instance, inputs, outputs, frames);
 }
 
 void HostedEffect::process(double** inputs, double** outputs, int frames) {
-    effect_->processDoubleReplacing(effect_, inputs, outputs, frames);
+    instance->processDoubleReplacing(instance, inputs, outputs, frames);
 }
 
 VstIntPtr VST_CALL HostedEffect::hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
@@ -136,13 +136,13 @@ VstIntPtr HostedEffect::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value,
     switch (opcode) {
         case audioMasterPinConnected: {
             // 0 means connected; value 0 asks about an input, 1 about an output.
-            const int connected = value == 0 ? connectedInputs_ : connectedOutputs_;
+            const int connected = value == 0 ? connectedInputs : connectedOutputs;
             return index >= 0 && index < connected ? 0 : 1;
         }
         case audioMasterGetSampleRate:
-            return static_cast<VstIntPtr>(sampleRate_);
+            return static_cast<VstIntPtr>(sampleRate);
         case audioMasterGetBlockSize:
-            return blockSize_;
+            return blockSize;
         case audioMasterGetCurrentProcessLevel:
             return kProcessLevelOffline;
         case audioMasterGetVendorString:

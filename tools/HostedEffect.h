@@ -22,7 +22,7 @@ public:
     HostedEffect(const HostedEffect&) = delete;
     HostedEffect& operator=(const HostedEffect&) = delete;
 
-    const AEffect& record() const { return *effect_; }
+    const AEffect& record() const { return *instance; }
 
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                        void* ptr = nullptr, float opt = 0.0f);
@@ -47,17 +47,17 @@ public:
 
     void process(float** inputs, float** outputs, int frames);
     void process(double** inputs, double** outputs, int frames);
-    bool hasDoubleProcess() const { return effect_->processDoubleReplacing != nullptr; }
+    bool hasDoubleProcess() const { return instance->processDoubleReplacing != nullptr; }
 
 private:
     static VstIntPtr VST_CALL hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                            VstIntPtr value, void* ptr, float opt);
     VstIntPtr answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr);
 
-    AEffect* effect_ = nullptr;
-    float sampleRate_ = 44100.0f;
-    int blockSize_ = 1024;
-    int connectedInputs_ = 2;
-    int connectedOutputs_ = 2;
-    bool resumed_ = false;
+    AEffect* instance = nullptr;
+    float sampleRate = 44100.0f;
+    int blockSize = 1024;
+    int connectedInputs = 2;
+    int connectedOutputs = 2;
+    bool resumed = false;
 };

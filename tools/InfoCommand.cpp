@@ -128,5 +128,8 @@ void runInfo(const InfoOptions& options) {
     printPins(effect, effGetInputProperties, "inputs", record.numInputs);
     printPins(effect, effGetOutputProperties, "outputs", record.numOutputs);
     printParameters(effect, session.state());
+    for (const std::string& note : session.state().notes) {
+        std::printf("note: %s\n", note.c_str());
+    }
     printPrograms(effect);
 }

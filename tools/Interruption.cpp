@@ -1,5 +1,9 @@
-// A flag set by the handler; nothing else may happen in a signal handler.
+// A flag set by the handler, and dup2 for a watched input: both are safe in
+// a signal handler, where nothing else may happen.
 #include "tools/Interruption.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -8,8 +12,15 @@
 namespace {
 
 volatile std::sig_atomic_t signalled = 0;
+volatile std::sig_atomic_t watchedInput = -1;
+int emptyInput = -1;  // the read end of a pipe whose write end is closed
 
-extern "C" void noteSignal(int) { signalled = 1; }
+extern "C" void noteSignal(int) {
+    signalled = 1;
+    if (watchedInput >= 0 && emptyInput >= 0) {
+        dup2(emptyInput, watchedInput);
+    }
+}
 
 }  // namespace
 
@@ -17,7 +28,7 @@ void Interruption::install() {
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = 0;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal, &action, nullptr);
     }
@@ -29,4 +40,13 @@ void Interruption::check() {
     if (requested()) {
         throw ToolError("interrupted; no output written", ToolError::kInterrupted);
     }
+}
+
+void Interruption::watchInput(int descriptor) {
+    int ends[2];
+    if (emptyInput < 0 && pipe2(ends, O_CLOEXEC) == 0) {
+        close(ends[1]);
+        emptyInput = ends[0];
+    }
+    watchedInput = descriptor;
 }

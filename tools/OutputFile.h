@@ -1,14 +1,24 @@
-// An output file that appears whole or not at all: written under a temporary
-// name in the same folder and renamed over its final name only when complete.
+// Where an output goes. A regular file (or a name that does not exist yet)
+// appears whole or not at all: it is written under a temporary name beside
+// it and renamed over its final name only when complete, keeping an existing
+// file's mode. A symbolic link is followed, so the rename replaces its
+// target. Anything else that exists (a device, a FIFO, a socket) and "-",
+// standard output, are written in place as a stream: nothing but a regular
+// file is ever replaced.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 class OutputFile {
 public:
-    // Creates the temporary file; throws ToolError when the folder refuses.
+    // The name that means standard output.
+    static constexpr const char* kStandardOutput = "-";
+
+    // Opens the output; throws ToolError when the folder refuses a new file
+    // or an existing output may not be written.
     explicit OutputFile(const std::string& path);
     // Removes the temporary file unless it was committed.
     ~OutputFile();
@@ -16,8 +26,12 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    int descriptor() const { return fd_; }
-    const std::string& temporaryPath() const { return temporaryPath_; }
+    int descriptor() const { return fd; }
+    // True when written in place (standard output, a device, a FIFO).
+    bool isStream() const { return temporary.empty(); }
+    // True for a FIFO or a socket: nothing written can be gone back to.
+    static bool isPipe(int descriptor);
+    const std::string& temporaryPath() const { return temporary; }
 
     // Appends bytes; throws ToolError on a write error (a full disk, say).
     void write(const void* data, std::size_t size);
@@ -29,9 +43,22 @@ public:
     // Throws a usage ToolError when output names the same file as input.
     static void refuseInput(const std::string& input, const std::string& output);
 
+    // Call with a command's outputs before anything is printed: when one is
+    // "-", standard output is kept for it and what tovera prints goes to
+    // stderr. Throws a usage ToolError when more than one is "-".
+    static void reserveStandardOutput(std::initializer_list<std::string> outputs);
+
+    // The folder and the temporary name an output gets, for tests and for
+    // the clean-up of stale ones: ".NAME.tovera-PID-XXXXXX" beside it.
+    static std::string temporaryPattern(const std::string& output);
+
 private:
-    std::string path_;
-    std::string temporaryPath_;
-    int fd_ = -1;
-    bool committed_ = false;
+    void openInPlace(int flags);
+    void createTemporary(const struct stat* existing);
+
+    std::string finalPath;  // a link's target when the output is a link
+    std::string temporary;  // empty when written in place
+    int fd = -1;
+    bool committed = false;
+    bool ownsDescriptor = true;
 };

@@ -32,25 +32,25 @@ std::string executableFolder() {
 
 }  // namespace
 
-PluginModule::PluginModule(const std::string& path) : path_(path) {
+PluginModule::PluginModule(const std::string& path) : modulePath(path) {
     // Without a slash dlopen would search the library path instead.
     const std::string name = path.find('/') == std::string::npos ? "./" + path : path;
-    handle_ = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
+    handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
         const char* why = dlerror();
         throw ToolError("cannot load the plug-in module: " + std::string(why ? why : path));
     }
     for (const char* symbol : {"VSTPluginMain", "main"}) {
-        entry_ = reinterpret_cast<VstPluginMainProc>(dlsym(handle_, symbol));
-        if (entry_ != nullptr) {
+        entryPoint = reinterpret_cast<VstPluginMainProc>(dlsym(handle, symbol));
+        if (entryPoint != nullptr) {
             return;
         }
     }
-    dlclose(handle_);
+    dlclose(handle);
     throw ToolError("cannot load the plug-in module: " + path + " exports no VSTPluginMain");
 }
 
-PluginModule::~PluginModule() { dlclose(handle_); }
+PluginModule::~PluginModule() { dlclose(handle); }
 
 std::string PluginModule::locate(const std::string& option) {
     if (!option.empty()) {
@@ -63,9 +63,9 @@ std::string PluginModule::locate(const std::string& option) {
     }
     const std::string fileName = TOVERA_MODULE_FILE_NAME;
     if (!fileName.empty()) {
-        const std::string beside = executableFolder() + "/" + fileName;
-        if (isFile(beside)) {
-            return beside;
+        const std::string installed = executableFolder() + "/" + fileName;
+        if (isFile(installed)) {
+            return installed;
         }
     }
     const std::string built = TOVERA_BUILT_MODULE;

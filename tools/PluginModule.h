@@ -15,16 +15,16 @@ public:
     PluginModule(const PluginModule&) = delete;
     PluginModule& operator=(const PluginModule&) = delete;
 
-    VstPluginMainProc entry() const { return entry_; }
-    const std::string& path() const { return path_; }
+    VstPluginMainProc entry() const { return entryPoint; }
+    const std::string& path() const { return modulePath; }
 
     // The module to load: the option if given, else $TOVERA_MODULE, else the
-    // module beside this executable, else the one of the build tree tovera
-    // was built in.
+    // installed module (lib/vst beside this executable's bin/), else the one
+    // of the build tree tovera was built in.
     static std::string locate(const std::string& option);
 
 private:
-    std::string path_;
-    void* handle_ = nullptr;
-    VstPluginMainProc entry_ = nullptr;
+    std::string modulePath;
+    void* handle = nullptr;
+    VstPluginMainProc entryPoint = nullptr;
 };

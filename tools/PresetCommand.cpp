@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "params/CutoffLimits.h"
 #include "tools/EffectSession.h"
 #include "tools/Interruption.h"
 #include "tools/OutputFile.h"
@@ -30,7 +31,7 @@ void printParameters(const char* lead, const PresetFile& program) {
 }
 
 void printChunk(const PresetFile& preset) {
-    if (preset.kind == PresetKind::program) {
+    if (preset.kind == PresetKind::kProgram) {
         std::printf("program \"%s\"\n", preset.name.c_str());
         if (const auto values = ProgramChunk::decodeProgram(preset.chunk)) {
             printValues("  ", *values);
@@ -56,19 +57,24 @@ void runPresetSave(const PresetSaveOptions& options) {
     EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
                           kSaveBlockSize, false);
     session.printState();
-    const PresetFile preset = PresetTransfer::capture(session.effect(), kind);
+    // Setting a rate clamps the current program's cut-offs to it; the file
+    // is made by an instance at the highest rate the plug-in serves, so it
+    // keeps the values given, and the factory's where none were.
+    EffectSession keeper(options.module, options.settings, kMaxSampleRate, kSaveBlockSize, false);
+    const PresetFile preset = PresetTransfer::capture(keeper.effect(), kind);
     Interruption::check();
     OutputFile output(options.file);
     output.write(preset.serialize());
     output.commit();
-    std::printf("wrote %s (%s)\n", options.file.c_str(),
-                kind == PresetKind::bank ? "the bank" : "the current program");
+    std::printf("wrote %s (%s):\n", options.file.c_str(),
+                kind == PresetKind::kBank ? "the bank" : "the current program");
+    printChunk(preset);
 }
 
 void runPresetShow(const std::string& file) {
     const PresetFile preset = PresetTransfer::readFile(file);
-    const bool chunk = preset.form == PresetForm::chunk;
-    const bool bank = preset.kind == PresetKind::bank;
+    const bool chunk = preset.form == PresetForm::kChunk;
+    const bool bank = preset.kind == PresetKind::kBank;
     std::printf("%s: %s, %s, format version %d\n", file.c_str(),
                 bank ? "bank (.fxb)" : "program (.fxp)", chunk ? "opaque chunk" : "parameter list",
                 static_cast<int>(preset.formatVersion));

@@ -81,7 +81,7 @@ bool parseProgram(const std::vector<std::uint8_t>& bytes, std::size_t offset, Pr
         return false;
     }
     const std::int32_t magic = readInt(bytes, offset + 8);
-    out.kind = PresetKind::program;
+    out.kind = PresetKind::kProgram;
     out.formatVersion = readInt(bytes, offset + 12);
     out.pluginId = readInt(bytes, offset + 16);
     out.pluginVersion = readInt(bytes, offset + 20);
@@ -89,14 +89,14 @@ bool parseProgram(const std::vector<std::uint8_t>& bytes, std::size_t offset, Pr
     const char* name = reinterpret_cast<const char*>(bytes.data() + offset + 28);
     out.name.assign(name, strnlen(name, kNameSize - 1));
     if (magic == kFxProgramChunkMagic) {
-        out.form = PresetForm::chunk;
+        out.form = PresetForm::kChunk;
         return readSizedChunk(bytes, offset + kProgramHeader, out.chunk, end, error);
     }
     if (magic != kFxProgramParamsMagic) {
         error = "not a program (" + describePluginId(magic) + " where FxCk or FPCh belongs)";
         return false;
     }
-    out.form = PresetForm::parameters;
+    out.form = PresetForm::kParameters;
     const std::size_t room = (bytes.size() - offset - kProgramHeader) / 4;
     if (out.count < 0 || static_cast<std::size_t>(out.count) > room) {
         error = "truncated: " + std::to_string(out.count) + " parameters announced, room for " +
@@ -116,7 +116,7 @@ bool parseBank(const std::vector<std::uint8_t>& bytes, PresetFile& out, std::str
         return false;
     }
     const std::int32_t magic = readInt(bytes, 8);
-    out.kind = PresetKind::bank;
+    out.kind = PresetKind::kBank;
     out.formatVersion = readInt(bytes, 12);
     out.pluginId = readInt(bytes, 16);
     out.pluginVersion = readInt(bytes, 20);
@@ -124,10 +124,10 @@ bool parseBank(const std::vector<std::uint8_t>& bytes, PresetFile& out, std::str
     out.currentProgram = out.formatVersion >= 2 ? readInt(bytes, 28) : 0;
     std::size_t end = 0;
     if (magic == kFxBankChunkMagic) {
-        out.form = PresetForm::chunk;
+        out.form = PresetForm::kChunk;
         return readSizedChunk(bytes, kBankHeader, out.chunk, end, error);
     }
-    out.form = PresetForm::parameters;
+    out.form = PresetForm::kParameters;
     const std::size_t room = (bytes.size() - kBankHeader) / kProgramHeader;
     if (out.count < 0 || static_cast<std::size_t>(out.count) > room) {
         error = "truncated: " + std::to_string(out.count) + " programs announced, room for " +
@@ -149,7 +149,7 @@ bool parseBank(const std::vector<std::uint8_t>& bytes, PresetFile& out, std::str
 // The fields both kinds start with; byteSize is patched in when the rest is known.
 void writeHeader(const PresetFile& preset, std::int32_t chunkMagic, std::int32_t listMagic,
                  std::int32_t listCount, std::vector<std::uint8_t>& out) {
-    const bool chunk = preset.form == PresetForm::chunk;
+    const bool chunk = preset.form == PresetForm::kChunk;
     writeInt(out, kCcnKMagic);
     writeInt(out, 0);
     writeInt(out, chunk ? chunkMagic : listMagic);
@@ -173,7 +173,7 @@ void serializeProgram(const PresetFile& program, std::vector<std::uint8_t>& out)
     char name[kNameSize] = {};
     std::memcpy(name, program.name.data(), std::min(program.name.size(), kNameSize - 1));
     out.insert(out.end(), name, name + kNameSize);
-    if (program.form == PresetForm::chunk) {
+    if (program.form == PresetForm::kChunk) {
         writeInt(out, static_cast<std::int32_t>(program.chunk.size()));
         writeBytes(out, program.chunk);
     } else {
@@ -189,7 +189,7 @@ void serializeBank(const PresetFile& bank, std::vector<std::uint8_t>& out) {
                 static_cast<std::int32_t>(bank.programs.size()), out);
     writeInt(out, bank.formatVersion >= 2 ? bank.currentProgram : 0);
     out.resize(kBankHeader, 0);
-    if (bank.form == PresetForm::chunk) {
+    if (bank.form == PresetForm::kChunk) {
         writeInt(out, static_cast<std::int32_t>(bank.chunk.size()));
         writeBytes(out, bank.chunk);
     } else {
@@ -225,7 +225,7 @@ std::optional<PresetFile> PresetFile::parse(const std::vector<std::uint8_t>& byt
 
 std::vector<std::uint8_t> PresetFile::serialize() const {
     std::vector<std::uint8_t> out;
-    if (kind == PresetKind::bank) {
+    if (kind == PresetKind::kBank) {
         serializeBank(*this, out);
     } else {
         serializeProgram(*this, out);

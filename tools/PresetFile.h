@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-enum class PresetKind { program, bank };
-enum class PresetForm { parameters, chunk };
+enum class PresetKind { kProgram, kBank };
+enum class PresetForm { kParameters, kChunk };
 
 struct PresetFile {
-    PresetKind kind = PresetKind::program;
-    PresetForm form = PresetForm::chunk;
+    PresetKind kind = PresetKind::kProgram;
+    PresetForm form = PresetForm::kChunk;
     std::int32_t formatVersion = 1;  // a bank of version 2 names its current program
     std::int32_t pluginId = 0;
     std::int32_t pluginVersion = 0;

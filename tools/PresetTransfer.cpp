@@ -23,10 +23,10 @@ std::string lowerSuffix(const std::string& path) {
     return suffix;
 }
 
-const char* kindName(PresetKind kind) { return kind == PresetKind::bank ? "a bank" : "a program"; }
+const char* kindName(PresetKind kind) { return kind == PresetKind::kBank ? "a bank" : "a program"; }
 
 void loadProgram(HostedEffect& effect, const PresetFile& program, const std::string& path) {
-    if (program.form == PresetForm::chunk) {
+    if (program.form == PresetForm::kChunk) {
         if (!effect.setChunk(program.chunk, true)) {
             throw ToolError("the plug-in refused the program chunk of " + path);
         }
@@ -70,10 +70,10 @@ PresetFile PresetTransfer::readFile(const std::string& path) {
 PresetKind PresetTransfer::kindForName(const std::string& path) {
     const std::string suffix = lowerSuffix(path);
     if (suffix == ".fxp") {
-        return PresetKind::program;
+        return PresetKind::kProgram;
     }
     if (suffix == ".fxb") {
-        return PresetKind::bank;
+        return PresetKind::kBank;
     }
     throw ToolError::usage("a preset file name ends in .fxp (a program) or .fxb (a bank): " + path);
 }
@@ -91,18 +91,18 @@ void PresetTransfer::checkFits(const HostedEffect& effect, const PresetFile& pre
         throw ToolError(path + " holds " + kindName(preset.kind) + ", not " +
                         kindName(kindForName(path)));
     }
-    if (preset.form == PresetForm::chunk && (effect.record().flags & effFlagsProgramChunks) == 0) {
+    if (preset.form == PresetForm::kChunk && (effect.record().flags & effFlagsProgramChunks) == 0) {
         throw ToolError(path + " holds a chunk, but the plug-in keeps no chunks");
     }
 }
 
 void PresetTransfer::load(HostedEffect& effect, const PresetFile& preset, const std::string& path) {
     checkFits(effect, preset, path);
-    if (preset.kind == PresetKind::program) {
+    if (preset.kind == PresetKind::kProgram) {
         loadProgram(effect, preset, path);
         return;
     }
-    if (preset.form == PresetForm::chunk) {
+    if (preset.form == PresetForm::kChunk) {
         if (!effect.setChunk(preset.chunk, false)) {
             throw ToolError("the plug-in refused the bank chunk of " + path);
         }
@@ -122,10 +122,10 @@ PresetFile PresetTransfer::capture(HostedEffect& effect, PresetKind kind) {
     }
     PresetFile preset;
     preset.kind = kind;
-    preset.form = PresetForm::chunk;
+    preset.form = PresetForm::kChunk;
     preset.pluginId = effect.record().uniqueID;
     preset.pluginVersion = effect.record().version;
-    if (kind == PresetKind::program) {
+    if (kind == PresetKind::kProgram) {
         preset.count = effect.record().numParams;
         preset.name = effect.text(effGetProgramName);
         preset.chunk = effect.chunk(true);

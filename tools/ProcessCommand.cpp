@@ -2,10 +2,14 @@
 // gives the plug-in; mono files run on a one-input, one-output configuration.
 #include "tools/ProcessCommand.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "tools/AudioFile.h"
@@ -14,21 +18,24 @@
 #include "tools/Interruption.h"
 #include "tools/OutputFile.h"
 #include "tools/ProgressBar.h"
+#include "tools/Report.h"
 #include "tools/ToolError.h"
 
 namespace {
 
 struct RunTotals {
     std::int64_t frames = 0;
-    double peak = 0.0;
+    double peak = 0.0;  // of the finite output samples
     std::int64_t beyondFullScale = 0;
+    std::int64_t nonFiniteInput = 0;
+    std::int64_t nonFiniteOutput = 0;
 };
 
 // Host buffers of one sample width; channel 1 exists even for mono files,
 // since the plug-in declares two of each.
 template <typename Sample>
 RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect, int blockSize,
-                 ProgressBar& progress) {
+                 bool integerOutput, const FileProgress& progress) {
     const auto channels = static_cast<std::size_t>(reader.channels());
     const auto block = static_cast<std::size_t>(blockSize);
     std::vector<Sample> interleaved(block * channels);
@@ -44,13 +51,22 @@ RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect,
         }
         for (std::size_t i = 0; i < frames; ++i) {
             for (std::size_t c = 0; c < channels; ++c) {
-                in[c][i] = interleaved[i * channels + c];
+                const Sample x = interleaved[i * channels + c];
+                totals.nonFiniteInput += std::isfinite(x) ? 0 : 1;
+                in[c][i] = x;
             }
         }
         effect.process(inputs, outputs, static_cast<int>(frames));
         for (std::size_t i = 0; i < frames; ++i) {
             for (std::size_t c = 0; c < channels; ++c) {
-                const Sample y = out[c][i];
+                Sample y = out[c][i];
+                if (!std::isfinite(y)) {
+                    // libsndfile would write a NaN as full scale into integers.
+                    ++totals.nonFiniteOutput;
+                    y = integerOutput ? Sample(0) : y;
+                    interleaved[i * channels + c] = y;
+                    continue;
+                }
                 interleaved[i * channels + c] = y;
                 const double magnitude = std::fabs(static_cast<double>(y));
                 totals.peak = std::max(totals.peak, magnitude);
@@ -59,7 +75,7 @@ RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect,
         }
         writer.write(interleaved.data(), static_cast<std::int64_t>(frames));
         totals.frames += static_cast<std::int64_t>(frames);
-        progress.update(totals.frames);
+        progress(totals.frames);
         Interruption::check();
     }
     return totals;
@@ -74,38 +90,81 @@ std::string decibels(double peak) {
     return text;
 }
 
+std::string samples(std::int64_t count) {
+    return std::to_string(count) + (count == 1 ? " sample" : " samples");
+}
+
 void printSummary(const RunTotals& totals, double sampleRate, double seconds, int format) {
     const double audioSeconds = static_cast<double>(totals.frames) / sampleRate;
     const double speed = seconds > 0.0 ? audioSeconds / seconds : 0.0;
-    std::printf("%lld frames (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
-                static_cast<long long>(totals.frames), audioSeconds, seconds, speed,
-                decibels(totals.peak).c_str());
+    report("%lld frames (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
+           static_cast<long long>(totals.frames), audioSeconds, seconds, speed,
+           decibels(totals.peak).c_str());
+    if (totals.nonFiniteInput > 0 || totals.nonFiniteOutput > 0) {
+        report("warning: the input holds %s that %s not finite (NaN or infinity); ",
+               samples(totals.nonFiniteInput).c_str(), totals.nonFiniteInput == 1 ? "is" : "are");
+        if (AudioFormat::isInteger(format)) {
+            report("%s of the output, not finite either, were written as 0\n",
+                   samples(totals.nonFiniteOutput).c_str());
+        } else {
+            report("%s of the output are not finite either\n",
+                   samples(totals.nonFiniteOutput).c_str());
+        }
+    }
     if (totals.beyondFullScale == 0) {
         return;
     }
     if (AudioFormat::isInteger(format)) {
-        std::printf("warning: the output clipped: %lld samples beyond full scale were clipped\n",
-                    static_cast<long long>(totals.beyondFullScale));
+        report("warning: the output clipped: %lld samples beyond full scale were clipped\n",
+               static_cast<long long>(totals.beyondFullScale));
     } else {
-        std::printf(
+        report(
             "warning: the output peaks above full scale; it will clip when converted "
             "to integers\n");
     }
 }
 
+bool isPipe(const std::string& path) {
+    if (path == OutputFile::kStandardOutput) {
+        return OutputFile::isPipe(STDOUT_FILENO);
+    }
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 &&
+           (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+// An output that holds no bytes is no audio file: some containers (FLAC)
+// write nothing at all for no frames.
+void refuseEmpty(const OutputFile& output, const std::string& input, int format) {
+    struct stat status {};
+    if (!output.isStream() && fstat(output.descriptor(), &status) == 0 && status.st_size == 0) {
+        throw ToolError(input + " holds no audio frames, and " + AudioFormat::describe(format) +
+                        " has no form for an empty file; nothing was written");
+    }
+}
+
 }  // namespace
 
-void runProcess(const ProcessOptions& options) {
-    AudioReader reader(options.input);
+void processFile(const ProcessOptions& options, const std::string& input,
+                 const std::string& outputPath, const FileProgress& onProgress) {
+    const bool pipeOutput = isPipe(outputPath);
+    OutputFile::reserveStandardOutput({outputPath});
+    AudioReader reader(input);
     const int channels = reader.channels();
     if (channels < 1 || channels > 2) {
-        throw ToolError(options.input + " has " + std::to_string(channels) +
+        throw ToolError(input + " has " + std::to_string(channels) +
                         " channels; the plug-in filters mono or stereo files");
     }
     options.settings.check(reader.sampleRate());
-    OutputFile::refuseInput(options.input, options.output);
-    const int format = AudioFormat::chooseOutput(reader.format(), channels, reader.sampleRate(),
-                                                 options.output, options.format);
+    OutputFile::refuseInput(input, outputPath);
+    const OutputFormat chosen = AudioFormat::chooseOutput(
+        reader.format(), channels, reader.sampleRate(), outputPath, options.type, options.format);
+    const int format = chosen.format;
+    if (pipeOutput && !AudioFormat::canStream(format)) {
+        throw ToolError::usage(AudioFormat::describe(format) +
+                               " cannot be written into a pipe; these types can: " +
+                               AudioFormat::streamableTypes() + " (choose one with --type)");
+    }
 
     EffectSession session(options.module, options.settings, static_cast<float>(reader.sampleRate()),
                           options.blockSize, options.doublePrecision);
@@ -115,29 +174,58 @@ void runProcess(const ProcessOptions& options) {
     }
     session.printState();
     if (channels == 1) {
-        std::printf("mono input: the plug-in runs one channel with the left settings\n");
+        report("mono input: the plug-in runs one channel with the left settings\n");
     }
 
-    OutputFile output(options.output);
-    AudioWriter writer(output, options.output, format, channels, reader.sampleRate());
+    OutputFile output(outputPath);
+    AudioWriter writer(output, outputPath, format, channels, reader.sampleRate());
     effect.resume(channels, channels);
-    ProgressBar progress(reader.frames(), reader.sampleRate());
+    // Without a caller's progress, the file has a bar of its own.
+    std::optional<ProgressBar> bar;
+    if (!onProgress) {
+        bar.emplace(reader.frames(), reader.sampleRate());
+    }
+    const FileProgress progress =
+        onProgress ? onProgress : [&](std::int64_t done) { bar->update(done); };
+    auto finishBar = [&] {
+        if (bar) {
+            bar->finish();
+        }
+    };
     const auto start = std::chrono::steady_clock::now();
+    const bool integerOutput = AudioFormat::isInteger(format);
     RunTotals totals;
     try {
-        totals = options.doublePrecision
-                     ? filter<double>(reader, writer, effect, options.blockSize, progress)
-                     : filter<float>(reader, writer, effect, options.blockSize, progress);
+        totals =
+            options.doublePrecision
+                ? filter<double>(reader, writer, effect, options.blockSize, integerOutput, progress)
+                : filter<float>(reader, writer, effect, options.blockSize, integerOutput, progress);
     } catch (...) {
-        progress.finish();
+        finishBar();
         throw;
     }
-    progress.finish();
+    finishBar();
     effect.suspend();
     writer.close();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     Interruption::check();
+    if (totals.frames == 0) {
+        refuseEmpty(output, input, format);
+    }
     output.commit();
-    std::printf("wrote %s (%s)\n", options.output.c_str(), AudioFormat::describe(format).c_str());
+    report("wrote %s (%s)\n",
+           outputPath == OutputFile::kStandardOutput ? "standard output" : outputPath.c_str(),
+           AudioFormat::describe(format).c_str());
+    if (!chosen.substitution.empty()) {
+        report("note: %s\n", chosen.substitution.c_str());
+    }
     printSummary(totals, reader.sampleRate(), elapsed.count(), format);
+}
+
+void runProcess(const ProcessOptions& options) {
+    if (options.isBatch()) {
+        runBatch(options);
+        return;
+    }
+    processFile(options, options.inputs.front(), options.output, nullptr);
 }

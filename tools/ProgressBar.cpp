@@ -16,36 +16,36 @@ constexpr int kWidth = 30;
 }  // namespace
 
 ProgressBar::ProgressBar(std::int64_t total, double rate)
-    : total_(total),
-      rate_(rate),
-      terminal_(isatty(STDERR_FILENO) != 0),
-      start_(Clock::now()),
-      lastDraw_(start_) {}
+    : totalFrames(total),
+      framesPerSecond(rate),
+      terminal(isatty(STDERR_FILENO) != 0),
+      start(Clock::now()),
+      lastDraw(start) {}
 
 void ProgressBar::update(std::int64_t done) {
-    if (!terminal_ || total_ <= 0) {
+    if (!terminal || totalFrames <= 0) {
         return;
     }
     const auto now = Clock::now();
-    if (now - start_ < kFirstDraw || (drawn_ && now - lastDraw_ < kRedraw)) {
+    if (now - start < kFirstDraw || (drawn && now - lastDraw < kRedraw)) {
         return;
     }
-    lastDraw_ = now;
-    drawn_ = true;
-    const double fraction = static_cast<double>(done) / static_cast<double>(total_);
+    lastDraw = now;
+    drawn = true;
+    const double fraction = static_cast<double>(done) / static_cast<double>(totalFrames);
     const int filled = static_cast<int>(fraction * kWidth);
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(kWidth - filled), '.');
     std::fprintf(stderr, "\r%3d%% [%s] %.1f of %.1f s", static_cast<int>(fraction * 100.0),
-                 bar.c_str(), static_cast<double>(done) / rate_,
-                 static_cast<double>(total_) / rate_);
+                 bar.c_str(), static_cast<double>(done) / framesPerSecond,
+                 static_cast<double>(totalFrames) / framesPerSecond);
     std::fflush(stderr);
 }
 
 void ProgressBar::finish() {
-    if (drawn_) {
+    if (drawn) {
         std::fprintf(stderr, "\r%*s\r", kWidth + 40, "");
         std::fflush(stderr);
-        drawn_ = false;
+        drawn = false;
     }
 }

@@ -17,10 +17,10 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    std::int64_t total_;
-    double rate_;
-    bool terminal_;
-    bool drawn_ = false;
-    Clock::time_point start_;
-    Clock::time_point lastDraw_;
+    std::int64_t totalFrames;
+    double framesPerSecond;
+    bool terminal;
+    bool drawn = false;
+    Clock::time_point start;
+    Clock::time_point lastDraw;
 };

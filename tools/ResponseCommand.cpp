@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "tools/EffectSession.h"
 #include "tools/Interruption.h"
@@ -26,16 +28,11 @@ PlotMarks marksFor(HostedEffect& effect, const EffectState& state, int sampleRat
     return marks;
 }
 
-// Nothing to do for an output that was not asked for.
-void writeOutput(const std::string& path, const std::function<void(OutputFile&)>& fill) {
-    if (path.empty()) {
-        return;
-    }
-    OutputFile file(path);
-    fill(file);
-    file.commit();
-    std::printf("wrote %s\n", path.c_str());
-}
+// One asked-for output and how to fill it.
+struct Output {
+    const std::string& path;
+    std::function<void(OutputFile&)> fill;
+};
 
 }  // namespace
 
@@ -43,6 +40,7 @@ void runResponse(const ResponseOptions& options) {
     if (options.png.empty() && options.svg.empty() && options.csv.empty()) {
         throw ToolError::usage("response needs an output: --png, --svg or --csv");
     }
+    OutputFile::reserveStandardOutput({options.png, options.svg, options.csv});
     options.settings.check(options.sampleRate);
     EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
                           kMeasureBlockSize, true);
@@ -55,10 +53,29 @@ void runResponse(const ResponseOptions& options) {
     const PlotMarks marks = marksFor(effect, session.state(), options.sampleRate);
     Interruption::check();
 
-    writeOutput(options.png, [&](OutputFile& file) { ResponsePlot::writePng(curve, marks, file); });
-    writeOutput(options.svg, [&](OutputFile& file) { ResponsePlot::writeSvg(curve, marks, file); });
-    writeOutput(options.csv, [&](OutputFile& file) {
-        const std::string text = curve.toCsv();
-        file.write(text.data(), text.size());
-    });
+    // All outputs are opened before any is written and committed only when
+    // all are written: a bad name leaves none of them behind.
+    const Output outputs[] = {
+        {options.png, [&](OutputFile& file) { ResponsePlot::writePng(curve, marks, file); }},
+        {options.svg, [&](OutputFile& file) { ResponsePlot::writeSvg(curve, marks, file); }},
+        {options.csv, [&](OutputFile& file) {
+             const std::string text = curve.toCsv();
+             file.write(text.data(), text.size());
+         }}};
+    std::vector<std::unique_ptr<OutputFile>> files;
+    for (const Output& output : outputs) {
+        files.push_back(output.path.empty() ? nullptr : std::make_unique<OutputFile>(output.path));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i]) {
+            outputs[i].fill(*files[i]);
+        }
+    }
+    Interruption::check();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i]) {
+            files[i]->commit();
+            std::printf("wrote %s\n", outputs[i].path.c_str());
+        }
+    }
 }

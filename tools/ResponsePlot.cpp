@@ -25,17 +25,17 @@ constexpr Colour kRightColour{0.85, 0.30, 0.10};
 class Axes {
 public:
     Axes(double lowest, double highest)
-        : logLow_(std::log10(lowest)), logHigh_(std::log10(highest)) {}
+        : logLow(std::log10(lowest)), logHigh(std::log10(highest)) {}
     double x(double hz) const {
-        return kLeft + (std::log10(hz) - logLow_) / (logHigh_ - logLow_) * plotWidth();
+        return kLeft + (std::log10(hz) - logLow) / (logHigh - logLow) * plotWidth();
     }
     double y(double db) const { return kTop + (kTopDb - db) / (kTopDb - kBottomDb) * plotHeight(); }
     static double plotWidth() { return ResponsePlot::kWidth - kLeft - kRight; }
     static double plotHeight() { return ResponsePlot::kHeight - kTop - kBottom; }
 
 private:
-    double logLow_;
-    double logHigh_;
+    double logLow;
+    double logHigh;
 };
 
 std::string frequencyLabel(double hz) {
@@ -144,13 +144,20 @@ void drawMark(cairo_t* cr, const Axes& axes, const std::optional<double>& cutoff
     cairo_stroke(cr);
     char text[48];
     std::snprintf(text, sizeof text, "%s %g Hz", name, *cutoff);
-    showText(cr, text, x + 4, kTop + Axes::plotHeight() - 10 - 16 * row, 0.0);
+    // Right of the line where the label fits in the plot, else left of it.
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    const bool fitsRight = x + 4 + extents.x_advance <= kLeft + Axes::plotWidth() - 4;
+    showText(cr, text, fitsRight ? x + 4 : x - 4, kTop + Axes::plotHeight() - 10 - 16 * row,
+             fitsRight ? 0.0 : 1.0);
     cairo_restore(cr);
 }
 
+// One row in the bottom margin, right of the axis title, where no curve or
+// cut-off label can lie under it.
 void drawLegend(cairo_t* cr) {
-    const double x = kLeft + Axes::plotWidth() - 110;
-    const double y = kTop + Axes::plotHeight() - 44;
+    const double x = kLeft + Axes::plotWidth() - 170;
+    const double y = ResponsePlot::kHeight - 18;
     const struct {
         const char* name;
         Colour colour;
@@ -158,12 +165,12 @@ void drawLegend(cairo_t* cr) {
     for (int i = 0; i < 2; ++i) {
         cairo_save(cr);
         setChannelLine(cr, entries[i].colour, i == 1);
-        cairo_move_to(cr, x, y + 18 * i);
-        cairo_line_to(cr, x + 28, y + 18 * i);
+        cairo_move_to(cr, x + 90 * i, y);
+        cairo_line_to(cr, x + 90 * i + 28, y);
         cairo_stroke(cr);
         cairo_restore(cr);
         cairo_set_source_rgb(cr, entries[i].colour.r, entries[i].colour.g, entries[i].colour.b);
-        showText(cr, entries[i].name, x + 36, y + 18 * i + 4, 0.0);
+        showText(cr, entries[i].name, x + 90 * i + 36, y + 4, 0.0);
     }
 }
 

@@ -14,12 +14,12 @@ public:
     static constexpr int kInterrupted = 130;
 
     explicit ToolError(const std::string& message, int exitCode = kFailure)
-        : std::runtime_error(message), exitCode_(exitCode) {}
+        : std::runtime_error(message), status(exitCode) {}
 
     static ToolError usage(const std::string& message) { return ToolError(message, kUsage); }
 
-    int exitCode() const { return exitCode_; }
+    int exitCode() const { return status; }
 
 private:
-    int exitCode_;
+    int status;
 };

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "tools/AudioFormat.h"
 #include "tools/EditorCommand.h"
 #include "tools/InfoCommand.h"
 #include "tools/Interruption.h"
@@ -45,11 +47,20 @@ int main(int argc, char** argv) {
     Interruption::install();
     CLI::App app{"The toVera high-pass filter plug-in on the command line.", "tovera"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("tovera ") + TOVERA_VERSION);
 
     ProcessOptions process;
     CLI::App* processCommand = app.add_subcommand("process", "filter an audio file");
-    processCommand->add_option("IN", process.input, "audio file to filter")->required();
-    processCommand->add_option("OUT", process.output, "filtered file to write")->required();
+    // IN... OUT: CLI11 gives one vector to positionals of any count, so OUT
+    // is taken from its end after parsing.
+    std::vector<std::string> processFiles;
+    processCommand
+        ->add_option("IN... OUT", processFiles,
+                     "IN: audio file to filter, - for standard input; or several files or "
+                     "folders, each file filtered into the output folder. OUT: filtered file "
+                     "to write, - for standard output (a device or FIFO is written in place); "
+                     "for several inputs, the folder to write into")
+        ->required();
     addProgramOptions(processCommand, process.settings);
     addValueOptions(processCommand, process.settings);
     processCommand->add_flag("--double", process.doublePrecision,
@@ -57,10 +68,18 @@ int main(int argc, char** argv) {
     processCommand->add_option("--block", process.blockSize, "host block size in frames")
         ->capture_default_str()
         ->check(CLI::Range(1, 1 << 20));
+    processCommand->add_option("--type", process.type,
+                               "output container as an extension (wav, flac, ogg, au...), for - "
+                               "or a name without one (default: the name's, else the input's)");
     processCommand->add_option("--format", process.format,
-                               std::string("output sample encoding: ") +
-                                   "pcm8, pcm16, pcm24, pcm32, float or double "
-                                   "(default: the input's)");
+                               "output sample encoding: " + AudioFormat::encodingNames() +
+                                   " (default: the input's, or the nearest the container holds)");
+    processCommand->add_flag("--overwrite", process.overwrite,
+                             "with several inputs: replace outputs that exist (default: such a "
+                             "file fails)");
+    processCommand
+        ->add_option("--jobs", process.jobs, "with several inputs: files at once (default: cores)")
+        ->check(CLI::Range(1, 1024));
     addModuleOption(processCommand, process.module);
 
     InfoOptions info;
@@ -108,6 +127,12 @@ int main(int argc, char** argv) {
 
     try {
         if (*processCommand) {
+            if (processFiles.size() < 2) {
+                throw ToolError::usage("OUT is required");
+            }
+            process.output = processFiles.back();
+            processFiles.pop_back();
+            process.inputs = processFiles;
             runProcess(process);
         } else if (*infoCommand) {
             runInfo(info);

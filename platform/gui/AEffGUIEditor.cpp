@@ -2,7 +2,10 @@
 // only runs it.
 #include "platform/gui/AEffGUIEditor.h"
 
-AEffGUIEditor::AEffGUIEditor(AudioEffect* owner) : AEffEditor(owner) {
+#include "platform/gui/headless/HeadlessBackend.h"
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect* owner)
+    : AEffEditor(owner), backend(&gui::platformBackend()) {
     if (owner != nullptr) owner->setEditor(this);
 }
 
@@ -37,4 +40,25 @@ void AEffGUIEditor::doIdleStuff() {
     if (frame != nullptr) frame->doIdleStuff();
 }
 
-std::uint32_t AEffGUIEditor::getTicks() { return gui::currentBackend().milliseconds(); }
+bool AEffGUIEditor::drawPicture(PixelBuffer& picture) {
+    if (frame != nullptr || isOpen()) return false;
+    gui::Backend& own = *backend;
+    backend = &gui::headless();
+    bool opened = false;
+    try {
+        opened = open(nullptr);
+    } catch (...) {
+        backend = &own;
+        throw;
+    }
+    // The frame keeps its headless window until the close below.
+    backend = &own;
+    if (!opened) return false;
+    const bool drawn = frame != nullptr;
+    if (drawn) {
+        frame->draw();
+        picture = frame->getScreen();
+    }
+    close();
+    return drawn;
+}

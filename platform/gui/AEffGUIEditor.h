@@ -1,6 +1,7 @@
 // AEffGUIEditor: an editor whose window is a CFrame of this kit. It answers
 // the host's editor rectangle, runs the kit's idle step and the idle pump,
-// and receives the effect's parameter changes (setParameter).
+// receives the effect's parameter changes (setParameter), holds the backend
+// its windows are made through and draws itself without a window.
 #pragma once
 
 #include <cstdint>
@@ -16,27 +17,40 @@ public:
     // Deletes a frame that close() left behind.
     ~AEffGUIEditor() override;
 
-    // Editor thread: the rectangle of the window (set by the derived editor).
+    // [editor] The rectangle of the window (set by the derived editor).
     bool getRect(ERect** rect) override;
-    // Editor thread: remembers the host's window; the derived editor builds
+    // [editor] Remembers the host's window; the derived editor builds
     // the frame in it.
     bool open(void* ptr) override;
-    // Editor thread: deletes the frame, if any.
+    // [editor] Deletes the frame, if any.
     void close() override;
-    // Editor thread: the kit's idle step, skipped while the kit is inside its
+    // [editor] The kit's idle step, skipped while the kit is inside its
     // idle pump: the window's waiting events, then the frame's redraw of
     // dirty views.
     void idle() override;
-    // Any thread that changes a parameter: its new normalized value.
+    // [any thread] A parameter's new normalized value.
     virtual void setParameter(VstInt32 index, float value);
 
-    // Editor thread: the idle pump of tracking loops.
+    // [editor] The idle pump of tracking loops.
     void doIdleStuff();
     CFrame* getFrame() const { return frame; }
-    // The millisecond tick counter of the window system.
-    static std::uint32_t getTicks();
+    // [editor] The millisecond clock of the editor's backend.
+    std::uint32_t getTicks() const { return backend->milliseconds(); }
+
+    // [editor] While closed: the backend the editor's windows are made
+    // through from now on; the platform's until another is given.
+    void setBackend(gui::Backend& chosen) { backend = &chosen; }
+    gui::Backend& getBackend() const { return *backend; }
+
+    // [editor] The editor as it would show now, opened on the headless
+    // backend whatever its own, drawn into picture and closed again. False
+    // while the window is open or when it cannot be drawn.
+    bool drawPicture(PixelBuffer& picture);
 
 protected:
     ERect rect{};
     CFrame* frame = nullptr;
+
+private:
+    gui::Backend* backend;
 };

@@ -5,11 +5,10 @@
 
 #include "base/UException.h"
 
-CFrame::CFrame(const CRect& r, void* systemWindow, CFrameEditor* owner, gui::Backend* backend)
+CFrame::CFrame(const CRect& r, void* systemWindow, CFrameEditor* owner, gui::Backend& backend)
     : CView(r), editor(owner), screen(r.width(), r.height()) {
     frame = this;
-    gui::Backend& chosen = backend != nullptr ? *backend : gui::currentBackend();
-    window = chosen.createWindow(systemWindow, r.width(), r.height(), *this);
+    window = backend.createWindow(systemWindow, r.width(), r.height(), *this);
     if (!window) throw UException(UException::kAllocationFailed);
 }
 

@@ -22,10 +22,9 @@ protected:
 
 class CFrame : public CView, private gui::WindowEvents {
 public:
-    // Makes a child window of systemWindow through backend (null: the
-    // current backend); throws UException (allocation failed) when it cannot.
-    CFrame(const CRect& size, void* systemWindow, CFrameEditor* editor,
-           gui::Backend* backend = nullptr);
+    // Makes a child window of systemWindow through backend; throws
+    // UException (allocation failed) when it cannot.
+    CFrame(const CRect& size, void* systemWindow, CFrameEditor* editor, gui::Backend& backend);
     ~CFrame() override;
 
     void setBackground(CBitmap* bitmap);

@@ -2,7 +2,9 @@
 // in a parent the host gives, showing the kit's pixels, delivering neutral
 // mouse, key-state and idle events, and a millisecond clock. The kit draws
 // everything itself, so every backend shows the same picture. The headless
-// backend is always built; the build adds the platform's own beside it.
+// backend is always built; the build adds the platform's own beside it. An
+// editor makes its windows through the platform's backend unless it is given
+// another (AEffGUIEditor::setBackend); nothing else chooses one.
 #pragma once
 
 #include <cstdint>
@@ -72,9 +74,5 @@ public:
 
 // The platform's window backend chosen by the build.
 Backend& platformBackend();
-// The backend new frames use: the platform's unless another was chosen.
-Backend& currentBackend();
-// Chooses the backend for frames made from now on; null means the platform's.
-void useBackend(Backend* backend);
 
 }  // namespace gui

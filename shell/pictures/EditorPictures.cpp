@@ -27,16 +27,15 @@ VstIntPtr VST_CALL pictureHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, v
 class OpenEditor {
 public:
     OpenEditor() {
-        gui::useBackend(&gui::headless());
         record = createEffectInstance(pictureHost);
         if (record == nullptr) return;
         effect = static_cast<FilterEffect*>(record->object);
         editor = static_cast<FilterEditor*>(effect->getEditor());
+        editor->setBackend(gui::headless());
         if (!editor->open(nullptr)) editor = nullptr;
     }
     ~OpenEditor() {
         if (record != nullptr) record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
-        gui::useBackend(nullptr);
     }
     OpenEditor(const OpenEditor&) = delete;
     OpenEditor& operator=(const OpenEditor&) = delete;

@@ -29,16 +29,13 @@ inline const std::vector<std::string> kMenu = {"Reset", "-", "Hold 1 sec", "Hold
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        gui::useBackend(&gui::headless());
         gui::headless().setTime(0);
         gui::headless().setTimePerPump(0);
         effect = std::make_unique<TestEffect>();
         editor = effect->createEditor();
+        editor->setBackend(gui::headless());
     }
-    void TearDown() override {
-        effect.reset();
-        gui::useBackend(nullptr);
-    }
+    void TearDown() override { effect.reset(); }
     void open() {
         ASSERT_TRUE(editor->open(kHostWindow));
         editor->idle();

@@ -383,13 +383,13 @@ TEST_F(FilterEditorTest, AFailedOpenLeavesTheEditorClosed) {
         }
         std::uint32_t milliseconds() override { return 0; }
     } noWindows;
-    gui::useBackend(&noWindows);
+    editor->setBackend(noWindows);
     EXPECT_FALSE(editor->open(kHostWindow));
     EXPECT_FALSE(editor->isOpen());
     EXPECT_EQ(editor->getFrame(), nullptr);
     editor->idle();
     editor->setParameter(0, 0.1f);
-    gui::useBackend(&gui::headless());
+    editor->setBackend(gui::headless());
     open();
     EXPECT_EQ(slider().getValue1(), effect->values[0]);
 }

@@ -81,13 +81,13 @@ TEST_F(SlopeSelectorTest, AtStepZeroTheTwoLeftmostFrameColumnsAreCut) {
     // Column 0 shows the frame's column 2, where its outline is not.
     for (int y = 0; y < 27; ++y) {
         const std::uint32_t frameColumn2 = handle.pixels().at(2, y);
-        EXPECT_EQ(shown.at(0, y), frameColumn2 == 0xFFFFFF ? scale.pixels().at(0, y) : frameColumn2);
+        EXPECT_EQ(shown.at(0, y),
+                  frameColumn2 == 0xFFFFFF ? scale.pixels().at(0, y) : frameColumn2);
     }
 }
 
 TEST(StepSelector, PlainSelectorPlacesTheHandleInEqualSteps) {
-    gui::useBackend(&gui::headless());
-    CFrame frame(CRect(0, 0, 316, 146), nullptr, nullptr);
+    CFrame frame(CRect(0, 0, 316, 146), nullptr, nullptr, gui::headless());
     BitmapRef handle(130), scale(129);
     auto* selector = new StepSelector(kRect, nullptr, 1, 10, handle.get(), scale.get());
     frame.addView(selector);
@@ -97,13 +97,12 @@ TEST(StepSelector, PlainSelectorPlacesTheHandleInEqualSteps) {
         frame.idle();
         PixelBuffer p = scale.pixels();
         testing_gui::blit(p, handle.pixels(), expected[step], 0, 0, 0, 38, 27, true);
-        EXPECT_EQ(testing_gui::differences(
-                      testing_gui::cut(gui::headless().window()->shown(), kRect),
-                      testing_gui::cut(p, CRect(0, 0, 190, 27))),
-                  0)
+        EXPECT_EQ(
+            testing_gui::differences(testing_gui::cut(gui::headless().window()->shown(), kRect),
+                                     testing_gui::cut(p, CRect(0, 0, 190, 27))),
+            0)
             << step;
     }
-    gui::useBackend(nullptr);
 }
 
 TEST_F(SlopeSelectorTest, PressAtAnOffsetSelectsItsStep) {
@@ -124,7 +123,8 @@ TEST_F(SlopeSelectorTest, PressAtAnOffsetSelectsItsStep) {
 TEST_F(SlopeSelectorTest, DragReportsEveryStepPassedOnceAndNothingWithinAStep) {
     selector->setValue(2.0f / 9.0f);
     std::vector<MouseState> script;
-    for (int offset = 36; offset <= 125; offset += 3) script.push_back({atOffset(offset), kLButton});
+    for (int offset = 36; offset <= 125; offset += 3)
+        script.push_back({atOffset(offset), kLButton});
     script.push_back({atOffset(125), kLButton});
     window->press(script);
     const std::vector<float> expected = {3 / 9.0f, 4 / 9.0f, 5 / 9.0f, 6 / 9.0f, 7 / 9.0f};

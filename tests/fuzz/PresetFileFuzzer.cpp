@@ -13,7 +13,7 @@
 namespace {
 
 void loadProgram(AEffect* effect, const PresetFile& program) {
-    if (program.form == PresetForm::chunk) {
+    if (program.form == PresetForm::kChunk) {
         std::vector<std::uint8_t> chunk = program.chunk;
         dispatch(effect, effSetChunk, 1, static_cast<VstIntPtr>(chunk.size()), chunk.data());
         return;
@@ -24,9 +24,9 @@ void loadProgram(AEffect* effect, const PresetFile& program) {
 }
 
 void load(AEffect* effect, const PresetFile& preset) {
-    if (preset.kind == PresetKind::program) {
+    if (preset.kind == PresetKind::kProgram) {
         loadProgram(effect, preset);
-    } else if (preset.form == PresetForm::chunk) {
+    } else if (preset.form == PresetForm::kChunk) {
         std::vector<std::uint8_t> chunk = preset.chunk;
         dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
     } else {

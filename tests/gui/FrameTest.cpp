@@ -26,8 +26,8 @@ public:
     ~ProbeView() override { counts.deleted = true; }
     void draw(CDrawContext* context) override {
         ++counts.draws;
-        context->setFillColor(CColor{std::uint8_t(fill >> 16), std::uint8_t(fill >> 8),
-                                     std::uint8_t(fill), 255});
+        context->setFillColor(
+            CColor{std::uint8_t(fill >> 16), std::uint8_t(fill >> 8), std::uint8_t(fill), 255});
         context->fillRect(size);
         setDirty(false);
     }
@@ -130,7 +130,7 @@ TEST_F(FrameTest, PressesAndWheelGoToTheTopmostViewUnderThePointer) {
 TEST_F(FrameTest, IdlePumpRunsTheEditorIdleInsideThePump) {
     IdleProbe editor;
     frame.reset();
-    frame = std::make_unique<CFrame>(CRect(0, 0, 316, 146), nullptr, &editor);
+    frame = std::make_unique<CFrame>(CRect(0, 0, 316, 146), nullptr, &editor, gui::headless());
     editor.frame = frame.get();
     window = gui::headless().window();
     const int pumps = window->pumpCount();
@@ -150,8 +150,7 @@ TEST_F(FrameTest, ExposeShowsTheWindowPictureAgain) {
 }
 
 struct FailingBackend : gui::Backend {
-    std::unique_ptr<gui::BackendWindow> createWindow(void*, int, int,
-                                                     gui::WindowEvents&) override {
+    std::unique_ptr<gui::BackendWindow> createWindow(void*, int, int, gui::WindowEvents&) override {
         return nullptr;
     }
     std::uint32_t milliseconds() override { return 0; }
@@ -159,14 +158,12 @@ struct FailingBackend : gui::Backend {
 
 TEST(FrameWithoutWindow, ThrowsAllocationFailed) {
     FailingBackend failing;
-    gui::useBackend(&failing);
     try {
-        CFrame frame(CRect(0, 0, 10, 10), nullptr, nullptr);
+        CFrame frame(CRect(0, 0, 10, 10), nullptr, nullptr, failing);
         ADD_FAILURE() << "no exception";
     } catch (const UException& e) {
         EXPECT_EQ(e.getCode(), UException::kAllocationFailed);
     }
-    gui::useBackend(nullptr);
 }
 
 }  // namespace

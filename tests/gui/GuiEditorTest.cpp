@@ -1,6 +1,11 @@
-// AEffGUIEditor joins its effect, reports its rectangle and runs the frame's
-// idle redraw except inside the idle pump, where the pump itself runs it.
+// AEffGUIEditor joins its effect, reports its rectangle, runs the frame's
+// idle redraw except inside the idle pump, where the pump itself runs it,
+// makes its windows and reads its clock through its own backend, and draws
+// its picture on the headless backend whatever that backend is.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
 
 #include "platform/gui/AEffGUIEditor.h"
 #include "platform/gui/headless/HeadlessBackend.h"
@@ -14,12 +19,10 @@ struct SilentEffect : AudioEffect {
 
 // An editor with one dirty-tracking view whose idle can be watched.
 struct WatchedEditor : AEffGUIEditor {
-    explicit WatchedEditor(AudioEffect* e) : AEffGUIEditor(e) {
-        rect = ERect{0, 0, 146, 316};
-    }
+    explicit WatchedEditor(AudioEffect* e) : AEffGUIEditor(e) { rect = ERect{0, 0, 146, 316}; }
     bool open(void* ptr) override {
         AEffGUIEditor::open(ptr);
-        frame = new CFrame(CRect(0, 0, 316, 146), ptr, this);
+        frame = new CFrame(CRect(0, 0, 316, 146), ptr, this, getBackend());
         view = new CView(CRect(0, 0, 10, 10));
         frame->addView(view);
         return true;
@@ -32,11 +35,21 @@ struct WatchedEditor : AEffGUIEditor {
     int idles = 0;
 };
 
-class GuiEditorTest : public ::testing::Test {
-protected:
-    void SetUp() override { gui::useBackend(&gui::headless()); }
-    void TearDown() override { gui::useBackend(nullptr); }
+// Counts the windows asked of it, makes them headless unless it refuses, and
+// keeps a clock of its own.
+struct CountingBackend : gui::Backend {
+    std::unique_ptr<gui::BackendWindow> createWindow(void* parent, int width, int height,
+                                                     gui::WindowEvents& events) override {
+        ++asked;
+        return refuse ? nullptr : gui::headless().createWindow(parent, width, height, events);
+    }
+    std::uint32_t milliseconds() override { return now; }
+    int asked = 0;
+    bool refuse = false;
+    std::uint32_t now = 0;
 };
+
+using GuiEditorTest = ::testing::Test;
 
 TEST_F(GuiEditorTest, JoinsTheEffectAndReportsItsRectangle) {
     SilentEffect effect;
@@ -52,6 +65,7 @@ TEST_F(GuiEditorTest, JoinsTheEffectAndReportsItsRectangle) {
 TEST_F(GuiEditorTest, IdleRedrawsDirtyViewsButNotInsideThePump) {
     SilentEffect effect;
     auto* editor = new WatchedEditor(&effect);
+    editor->setBackend(gui::headless());
     ASSERT_TRUE(editor->open(nullptr));
     editor->idle();  // first full drawing
     editor->view->setDirty();
@@ -67,9 +81,55 @@ TEST_F(GuiEditorTest, IdleRedrawsDirtyViewsButNotInsideThePump) {
 }
 
 TEST_F(GuiEditorTest, TicksComeFromTheBackendClock) {
+    SilentEffect effect;
+    auto* editor = new WatchedEditor(&effect);
+    editor->setBackend(gui::headless());
     gui::headless().setTime(4000000000u);
-    EXPECT_EQ(AEffGUIEditor::getTicks(), 4000000000u);
+    EXPECT_EQ(editor->getTicks(), 4000000000u);
     gui::headless().setTime(0);
+}
+
+TEST_F(GuiEditorTest, WindowsAndTicksComeFromTheEditorsOwnBackend) {
+    SilentEffect effect;
+    auto* editor = new WatchedEditor(&effect);
+    EXPECT_EQ(&editor->getBackend(), &gui::platformBackend());
+    CountingBackend counting;
+    counting.now = 77;
+    editor->setBackend(counting);
+    EXPECT_EQ(&editor->getBackend(), &counting);
+    EXPECT_EQ(editor->getTicks(), 77u);
+    ASSERT_TRUE(editor->open(nullptr));
+    EXPECT_EQ(counting.asked, 1);
+    EXPECT_NE(gui::headless().window(), nullptr);
+    editor->close();
+    EXPECT_EQ(gui::headless().window(), nullptr);
+}
+
+TEST_F(GuiEditorTest, PictureIsDrawnOnTheHeadlessBackendWhateverTheEditorsOwn) {
+    SilentEffect effect;
+    auto* editor = new WatchedEditor(&effect);
+    CountingBackend refusing;
+    refusing.refuse = true;
+    editor->setBackend(refusing);
+    PixelBuffer picture;
+    ASSERT_TRUE(editor->drawPicture(picture));
+    EXPECT_EQ(picture.width(), 316);
+    EXPECT_EQ(picture.height(), 146);
+    EXPECT_EQ(refusing.asked, 0);
+    EXPECT_EQ(&editor->getBackend(), &refusing);
+    EXPECT_EQ(editor->getFrame(), nullptr);  // closed again
+    EXPECT_EQ(gui::headless().window(), nullptr);
+}
+
+TEST_F(GuiEditorTest, PictureIsRefusedWhileOpen) {
+    SilentEffect effect;
+    auto* editor = new WatchedEditor(&effect);
+    editor->setBackend(gui::headless());
+    ASSERT_TRUE(editor->open(nullptr));
+    PixelBuffer picture;
+    EXPECT_FALSE(editor->drawPicture(picture));
+    EXPECT_EQ(picture.width(), 0);
+    EXPECT_NE(editor->getFrame(), nullptr);  // still open
 }
 
 }  // namespace

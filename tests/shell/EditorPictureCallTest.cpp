@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "editor/FilterEditor.h"
-#include "platform/gui/headless/HeadlessBackend.h"
 #include "shell/FilterEffect.h"
 #include "shell/PluginEntry.h"
 #include "tests/support/ModuleHost.h"
@@ -23,14 +22,12 @@ VstIntPtr VST_CALL inProcessHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr,
 
 // The editor's picture for a program, drawn by the editor of this process.
 std::vector<std::uint32_t> inProcessPicture(VstIntPtr program) {
-    gui::useBackend(&gui::headless());
     AEffect* record = createEffectInstance(inProcessHost);
     record->dispatcher(record, effSetProgram, 0, program, nullptr, 0.0f);
     auto* effect = static_cast<AudioEffect*>(record->object);
     PixelBuffer picture;
     EXPECT_TRUE(static_cast<FilterEditor*>(effect->getEditor())->drawPicture(picture));
     record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
-    gui::useBackend(nullptr);
     return picture.data();
 }
 

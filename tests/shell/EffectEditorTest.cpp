@@ -40,7 +40,6 @@ VstIntPtr VST_CALL host(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, vo
 class EffectEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gui::useBackend(&gui::headless());
         gui::headless().setTime(0);
         gCalls = &calls;
         record = createEffectInstance(host);
@@ -48,11 +47,11 @@ protected:
         effect = static_cast<FilterEffect*>(static_cast<AudioEffect*>(record->object));
         editor = dynamic_cast<FilterEditor*>(effect->getEditor());
         ASSERT_NE(editor, nullptr);
+        editor->setBackend(gui::headless());
     }
     void TearDown() override {
         if (record != nullptr) dispatch(effClose);
         gCalls = nullptr;
-        gui::useBackend(nullptr);
     }
     VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                        void* ptr = nullptr, float opt = 0.0f) {

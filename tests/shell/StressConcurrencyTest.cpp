@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gui/AEffGUIEditor.h"
 #include "platform/gui/headless/HeadlessBackend.h"
-#include "platform/vst2/AEffEditor.h"
 #include "platform/vst2/AEffect.h"
 #include "platform/vst2/AudioEffect.h"
 #include "shell/PluginEntry.h"
@@ -116,13 +116,14 @@ TEST(Stress, AudioWhileAnotherThreadChangesEverything) {
 }
 
 TEST(Stress, EditorOpenedAndClosedWhileAudioRuns) {
-    gui::useBackend(&gui::headless());
     AEffect* effect = createEffectInstance(host);
     ASSERT_NE(effect, nullptr);
     dispatch(effect, effOpen);
     dispatch(effect, effMainsChanged, 0, 1);
-    AEffEditor* editor = static_cast<AudioEffect*>(effect->object)->getEditor();
+    auto* editor =
+        dynamic_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(effect->object)->getEditor());
     ASSERT_NE(editor, nullptr);
+    editor->setBackend(gui::headless());
 
     std::atomic<bool> editorDone{false};
     std::atomic<bool> finite{true};
@@ -155,7 +156,6 @@ TEST(Stress, EditorOpenedAndClosedWhileAudioRuns) {
     audio.join();
     EXPECT_TRUE(finite);
     dispatch(effect, effClose);
-    gui::useBackend(nullptr);
 }
 
 }  // namespace

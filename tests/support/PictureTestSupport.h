@@ -74,17 +74,13 @@ struct RecordingListener : CControlListener {
 class HeadlessFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gui::useBackend(&gui::headless());
         gui::headless().setTime(0);
         gui::headless().setTimePerPump(0);
-        frame = std::make_unique<CFrame>(CRect(0, 0, 316, 146), nullptr, nullptr);
+        frame = std::make_unique<CFrame>(CRect(0, 0, 316, 146), nullptr, nullptr, gui::headless());
         window = gui::headless().window();
         ASSERT_NE(window, nullptr);
     }
-    void TearDown() override {
-        frame.reset();
-        gui::useBackend(nullptr);
-    }
+    void TearDown() override { frame.reset(); }
     // Attaches a view (the frame takes the reference) and returns it.
     template <typename View>
     View* attach(View* view) {

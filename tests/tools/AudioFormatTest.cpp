@@ -11,38 +11,94 @@ namespace {
 struct FormatCase {
     int input;
     const char* output;
+    const char* type;
     const char* encoding;
-    int expected;  // 0: refused as a usage error
+    int expected;               // 0: refused as a usage error
+    bool substitution = false;  // the input's encoding does not fit: the nearest is named
 };
 
 TEST(AudioFormat, ChoosesContainerAndEncoding) {
+    const int wav16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     const FormatCase cases[] = {
-        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.wav", "", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-        {SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out.flac", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
-        {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "OUT.AIFF", "", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
-        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.wav", "pcm16", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "dir.x/out", "", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
-        {SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, "out.aif", "",
+        {wav16, "out.wav", "", "", wav16, false},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_24, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+        {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "OUT.AIFF", "", "", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.wav", "", "pcm16", wav16},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "dir.x/out", "", "", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, "out.aif", "", "",
          SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE},
-        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.wav", "pcm8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8},
-        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.flac", "pcm8", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8},
-        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.flac", "", 0},  // FLAC holds no floats
-        {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "out.wav", "pcm12", 0},
+        {wav16, "out.wav", "", "pcm8", SF_FORMAT_WAV | SF_FORMAT_PCM_U8},
+        {wav16, "out.flac", "", "pcm8", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8},
+        // The nearest encoding the container holds, by libsndfile's lists.
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
+         true},
+        {SF_FORMAT_WAV | SF_FORMAT_PCM_32, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
+         true},
+        {SF_FORMAT_WAV | SF_FORMAT_DOUBLE, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
+         true},
+        {wav16, "out.ogg", "", "", SF_FORMAT_OGG | SF_FORMAT_VORBIS, true},
+        {SF_FORMAT_WAV | SF_FORMAT_FLOAT, "out.oga", "", "", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+         true},
+        {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "out.wav", "", "", wav16, true},
+        {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+         true},
+        // --format takes every encoding libsndfile offers for the container.
+        {wav16, "out.ogg", "", "vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {wav16, "out.wav", "", "ulaw", SF_FORMAT_WAV | SF_FORMAT_ULAW},
+        {wav16, "out.w64", "", "IMA-ADPCM", SF_FORMAT_W64 | SF_FORMAT_IMA_ADPCM},
+        {wav16, "out.caf", "", "alac24", SF_FORMAT_CAF | SF_FORMAT_ALAC_24},
+        // --type names the container where the name cannot.
+        {wav16, "-", "flac", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {wav16, "-", "", "", wav16},
+        {wav16, "out.wav", "au", "", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+        // Refused.
+        {wav16, "out.wav", "", "pcm12", 0},
+        {wav16, "out.flac", "", "double", 0},
+        {wav16, "out.flac", "", "vorbis", 0},
+        {wav16, "out.mp3", "", "", 0},
+        {wav16, "out.opus", "", "", 0},
+        {wav16, "out.txt", "", "", 0},
+        {wav16, "-", "mp3", "", 0},
     };
     for (const FormatCase& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " type '" + c.type + "' format '" + c.encoding + "'");
         if (c.expected == 0) {
             try {
-                AudioFormat::chooseOutput(c.input, 2, 44100, c.output, c.encoding);
-                ADD_FAILURE() << c.output << " " << c.encoding << " accepted";
+                AudioFormat::chooseOutput(c.input, 2, 44100, c.output, c.type, c.encoding);
+                ADD_FAILURE() << "accepted";
             } catch (const ToolError& e) {
                 EXPECT_EQ(e.exitCode(), ToolError::kUsage);
             }
         } else {
-            EXPECT_EQ(AudioFormat::chooseOutput(c.input, 2, 44100, c.output, c.encoding),
-                      c.expected)
-                << c.output << " " << c.encoding;
+            const OutputFormat chosen =
+                AudioFormat::chooseOutput(c.input, 2, 44100, c.output, c.type, c.encoding);
+            EXPECT_EQ(chosen.format, c.expected);
+            EXPECT_EQ(!chosen.substitution.empty(), c.substitution) << chosen.substitution;
         }
     }
+}
+
+TEST(AudioFormat, AnUnknownExtensionNamesTheOnesLibsndfileWrites) {
+    try {
+        AudioFormat::chooseOutput(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, "out.mp3", "", "");
+        FAIL() << "accepted";
+    } catch (const ToolError& e) {
+        const std::string message = e.what();
+        for (const char* extension : {"'.mp3'", "flac", "wav", "ogg", "aiff"}) {
+            EXPECT_NE(message.find(extension), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(AudioFormat, OnlyContainersThatNeedNoSeekingStream) {
+    EXPECT_FALSE(AudioFormat::canStream(SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    EXPECT_TRUE(AudioFormat::canStream(SF_FORMAT_AU | SF_FORMAT_PCM_16));
+    EXPECT_TRUE(AudioFormat::canStream(SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    // FLAC opens on a pipe, but its stream cannot be read back.
+    EXPECT_FALSE(AudioFormat::canStream(SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    const std::string types = AudioFormat::streamableTypes();
+    EXPECT_NE(types.find("au"), std::string::npos) << types;
+    EXPECT_EQ(types.find("wav"), std::string::npos) << types;
 }
 
 TEST(AudioFormat, IntegerEncodingsAreTheOnesThatClip) {

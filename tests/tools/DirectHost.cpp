@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <type_traits>
 
-DirectHost::DirectHost(float sampleRate, int blockSize) : blockSize_(blockSize) {
-    effect_ = host_.open();
-    if (effect_ == nullptr) {
+DirectHost::DirectHost(float sampleRate, int blockSize) : framesPerBlock(blockSize) {
+    instance = moduleHost.open();
+    if (instance == nullptr) {
         throw std::runtime_error("the module made no effect");
     }
     call(effOpen);
@@ -17,11 +17,11 @@ DirectHost::DirectHost(float sampleRate, int blockSize) : blockSize_(blockSize) 
 
 DirectHost::~DirectHost() {
     call(effMainsChanged, 0, 0);
-    host_.close(effect_);
+    moduleHost.close(instance);
 }
 
 VstIntPtr DirectHost::call(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-    return host_.dispatch(effect_, opcode, index, value, ptr, opt);
+    return moduleHost.dispatch(instance, opcode, index, value, ptr, opt);
 }
 
 std::array<float, 3> DirectHost::values() {
@@ -52,21 +52,22 @@ template <typename Sample>
 std::vector<std::vector<Sample>> DirectHost::filter(const std::vector<std::vector<Sample>>& input) {
     // A mono file runs on one connected input and one connected output.
     const bool mono = input.size() == 1;
-    host_.inputConnected = {true, !mono};
-    host_.outputConnected = {true, !mono};
-    host_.resume(effect_);
+    moduleHost.inputConnected = {true, !mono};
+    moduleHost.outputConnected = {true, !mono};
+    moduleHost.resume(instance);
     const std::size_t frames = input[0].size();
     std::vector<std::vector<Sample>> in = input;
     in.resize(2, std::vector<Sample>(frames));
     std::vector<std::vector<Sample>> out(2, std::vector<Sample>(frames));
-    for (std::size_t at = 0; at < frames; at += static_cast<std::size_t>(blockSize_)) {
-        const int n = static_cast<int>(std::min(frames - at, static_cast<std::size_t>(blockSize_)));
+    for (std::size_t at = 0; at < frames; at += static_cast<std::size_t>(framesPerBlock)) {
+        const int n =
+            static_cast<int>(std::min(frames - at, static_cast<std::size_t>(framesPerBlock)));
         Sample* inputs[2] = {in[0].data() + at, in[1].data() + at};
         Sample* outputs[2] = {out[0].data() + at, out[1].data() + at};
         if constexpr (std::is_same_v<Sample, float>) {
-            effect_->processReplacing(effect_, inputs, outputs, n);
+            instance->processReplacing(instance, inputs, outputs, n);
         } else {
-            effect_->processDoubleReplacing(effect_, inputs, outputs, n);
+            instance->processDoubleReplacing(instance, inputs, outputs, n);
         }
     }
     call(effMainsChanged, 0, 0);

@@ -22,7 +22,7 @@ public:
 
     // As a host applying a parameter-list preset.
     void setNormalized(VstInt32 index, float value) {
-        effect_->setParameter(effect_, index, value);
+        instance->setParameter(instance, index, value);
     }
 
     // The current program's plain values (cut-offs in Hz, filter order),
@@ -37,7 +37,7 @@ public:
     std::vector<std::vector<Sample>> filter(const std::vector<std::vector<Sample>>& input);
 
 private:
-    ModuleHost host_;
-    AEffect* effect_ = nullptr;
-    int blockSize_;
+    ModuleHost moduleHost;
+    AEffect* instance = nullptr;
+    int framesPerBlock;
 };

@@ -11,8 +11,8 @@ constexpr std::int32_t kId = fourCharCode('T', 'v', 'r', '1');
 
 PresetFile chunkProgram() {
     PresetFile p;
-    p.kind = PresetKind::program;
-    p.form = PresetForm::chunk;
+    p.kind = PresetKind::kProgram;
+    p.form = PresetForm::kChunk;
     p.pluginId = kId;
     p.pluginVersion = 1;
     p.count = 3;
@@ -23,7 +23,7 @@ PresetFile chunkProgram() {
 
 PresetFile parameterProgram(const std::string& name, std::vector<float> values) {
     PresetFile p;
-    p.form = PresetForm::parameters;
+    p.form = PresetForm::kParameters;
     p.pluginId = kId;
     p.name = name;
     p.parameters = std::move(values);
@@ -33,8 +33,8 @@ PresetFile parameterProgram(const std::string& name, std::vector<float> values) 
 
 PresetFile chunkBank() {
     PresetFile b;
-    b.kind = PresetKind::bank;
-    b.form = PresetForm::chunk;
+    b.kind = PresetKind::kBank;
+    b.form = PresetForm::kChunk;
     b.formatVersion = 2;
     b.pluginId = kId;
     b.count = 4;
@@ -45,8 +45,8 @@ PresetFile chunkBank() {
 
 PresetFile parameterBank() {
     PresetFile b;
-    b.kind = PresetKind::bank;
-    b.form = PresetForm::parameters;
+    b.kind = PresetKind::kBank;
+    b.form = PresetForm::kParameters;
     b.pluginId = kId;
     b.programs = {parameterProgram("one", {0.25f, 0.5f, 1.0f}),
                   parameterProgram("two", {0.0f, 0.75f, 0.125f})};

@@ -14,12 +14,12 @@ TempFolder::TempFolder() {
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot make a temporary folder");
     }
-    path_ = pattern;
+    folderPath = pattern;
 }
 
 TempFolder::~TempFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(folderPath, ignored);
 }
 
 bool TempFolder::exists(const std::string& name) const {
@@ -28,7 +28,7 @@ bool TempFolder::exists(const std::string& name) const {
 
 std::set<std::string> TempFolder::entries() const {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folderPath)) {
         names.insert(entry.path().filename().string());
     }
     return names;

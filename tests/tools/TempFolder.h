@@ -13,12 +13,12 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string path(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return folderPath; }
+    std::string path(const std::string& name) const { return folderPath + "/" + name; }
     bool exists(const std::string& name) const;
     // The names in the folder, hidden ones included.
     std::set<std::string> entries() const;
 
 private:
-    std::string path_;
+    std::string folderPath;
 };

@@ -6,9 +6,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -23,10 +26,13 @@ std::string contents(const std::string& path) {
 
 ToolRunner::ToolRunner() = default;
 
+ToolRunner::ToolRunner(std::vector<std::string> command) : wrapper(std::move(command)) {}
+
 std::string ToolRunner::modulePath() { return TOVERA_MODULE_PATH; }
 
 pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words = {TOVERA_EXECUTABLE};
+    std::vector<std::string> words = wrapper;
+    words.push_back(TOVERA_EXECUTABLE);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -48,12 +54,12 @@ pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string out = streams_.path("out");
-    const std::string err = streams_.path("err");
+    const std::string out = streams.path("out");
+    const std::string err = streams.path("err");
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
         throw std::runtime_error("cannot start tovera");
@@ -64,11 +70,30 @@ pid_t ToolRunner::start(const std::vector<std::string>& arguments) {
 ToolResult ToolRunner::finish(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
+    return collect(status);
+}
+
+ToolResult ToolRunner::collect(int status) {
     ToolResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = contents(streams_.path("out"));
-    result.err = contents(streams_.path("err"));
+    result.out = contents(streams.path("out"));
+    result.err = contents(streams.path("err"));
     return result;
+}
+
+ToolResult ToolRunner::finishWithin(pid_t child, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    return collect(status);
 }
 
 ToolResult ToolRunner::run(const std::vector<std::string>& arguments) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct ToolResult {
 class ToolRunner {
 public:
     ToolRunner();
+    // Runs tovera through a wrapper command, such as setpriv with its options.
+    explicit ToolRunner(std::vector<std::string> wrapper);
 
     // Runs tovera with these arguments and waits for it.
     ToolResult run(const std::vector<std::string>& arguments);
@@ -25,9 +28,15 @@ public:
     // Starts tovera and returns at once; finish() waits for it.
     pid_t start(const std::vector<std::string>& arguments);
     ToolResult finish(pid_t child);
+    // As finish, but a child still running after the given time is killed
+    // (exit code 128 + SIGKILL), so a hang fails the test instead of stalling it.
+    ToolResult finishWithin(pid_t child, std::chrono::milliseconds limit);
 
     static std::string modulePath();
 
 private:
-    TempFolder streams_;
+    ToolResult collect(int status);
+
+    std::vector<std::string> wrapper;
+    TempFolder streams;
 };

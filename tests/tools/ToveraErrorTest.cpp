@@ -1,12 +1,17 @@
 // Bad input to tovera: one line on stderr, a non-zero exit status, no
-// output file and an untouched input.
+// output file, and nothing in the folder changed: not the input, not a FIFO,
+// a link or a read-only file named as the output.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "platform/vst2/AEffect.h"
 #include "tests/tools/TempFolder.h"
@@ -29,12 +34,33 @@ void writePreset(const std::string& path, PresetKind kind, std::int32_t id) {
     PresetFile preset;
     preset.kind = kind;
     preset.pluginId = id;
-    preset.chunk = std::vector<std::uint8_t>(kind == PresetKind::bank ? 52 : 16, 0);
+    preset.chunk = std::vector<std::uint8_t>(kind == PresetKind::kBank ? 52 : 16, 0);
     preset.chunk[0] = 1;
     const std::vector<std::uint8_t> bytes = preset.serialize();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+// Each entry of a folder: its type, permissions, and what it holds (by
+// size and hash) or points at.
+std::map<std::string, std::string> snapshot(const TempFolder& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+        const fs::file_status status = entry.symlink_status();
+        std::string state = std::to_string(static_cast<int>(status.type())) + " " +
+                            std::to_string(static_cast<int>(status.permissions())) + " ";
+        if (status.type() == fs::file_type::regular) {
+            const std::string bytes = contents(entry.path().string());
+            state += std::to_string(bytes.size()) + " bytes, hash " +
+                     std::to_string(std::hash<std::string>()(bytes));
+        } else if (status.type() == fs::file_type::symlink) {
+            state += fs::read_symlink(entry.path()).string();
+        }
+        entries[entry.path().filename().string()] = state;
+    }
+    return entries;
 }
 
 struct BadInput {
@@ -48,7 +74,7 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
     const BadInput cases[] = {
         {{"process", "@missing.wav", "OUT"}, "cannot open", 1},
         {{"process", "@text.wav", "OUT"}, "cannot read audio from", 1},
-        {{"process", "@folder", "OUT"}, "not a regular file", 1},
+        {{"process", "@folder", "OUT"}, "no audio files to process", 1},
         {{"process", "@six.wav", "OUT"}, "has 6 channels; the plug-in filters mono or stereo", 1},
         {{"process", "IN", "OUT", "--bogus"},
          "The following argument was not expected: --bogus",
@@ -81,6 +107,42 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         {{"response", "--left", "1000"}, "response needs an output", 2},
         {{"info", "--rate", "800"}, "too low for the plug-in", 2},
         {{"editor"}, "--png is required", 2},
+        // Outputs that are no plain new file.
+        {{"process", "IN", "@fifo"},
+         "WAV (Microsoft), 32 bit float cannot be written into a pipe; these types can: ",
+         2},
+        {{"process", "IN", "@fifo", "--type", "wav"}, "cannot be written into a pipe", 2},
+        {{"process", "IN", "@read-only.wav"},
+         "cannot write @read-only.wav: it is read-only (mode 0444); tovera does not replace it",
+         1},
+        {{"process", "IN", "@link.wav"}, "cannot write @link.wav: it is read-only (mode 0444)", 1},
+        {{"process", "IN", "@folder"}, "is a folder", 2},
+        {{"response", "--png", "-", "--csv", "-"}, "only one output can go to standard output", 2},
+        // Containers and encodings libsndfile does not write.
+        {{"process", "IN", "@out.mp3"},
+         "the output @out.mp3 asks for '.mp3', which libsndfile cannot write; it writes aif, "
+         "aiff, au,",
+         2},
+        {{"process", "IN", "@out.opus"}, "asks for '.opus', which libsndfile cannot write", 2},
+        {{"process", "IN", "@out.txt"}, "asks for '.txt', which libsndfile cannot write", 2},
+        {{"process", "IN", "-", "--type", "mp3"}, "--type asks for '.mp3'", 2},
+        {{"process", "IN", "@out.ogg", "--format", "pcm16"},
+         "cannot hold Signed 16 bit PCM samples; it holds vorbis, opus",
+         2},
+        {{"process", "@empty.wav", "@out.flac"},
+         "holds no audio frames, and FLAC (Free Lossless Audio Codec), Signed 24 bit PCM has no "
+         "form for an empty file; nothing was written",
+         1},
+        // Rates the plug-in does not serve, and a second output that fails.
+        {{"response", "--rate", "20000000", "--png", "@plot.png"},
+         "a sample rate of 20000000 Hz is too high for the plug-in (it serves up to 10000000 Hz)",
+         2},
+        {{"response", "--png", "@plot.png", "--csv", "@missing/curve.csv"},
+         "cannot create a file in @missing",
+         1},
+        {{"response", "--png", "@plot.png", "--svg", "@plot.svg", "--csv", "@read-only.wav"},
+         "it is read-only",
+         1},
     };
     for (const BadInput& c : cases) {
         TempFolder folder;
@@ -89,11 +151,16 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         TestAudio::signal(48, 6, 48000, format).write(folder.path("six.wav"));
         writeText(folder.path("text.wav"), "not audio\n");
         std::filesystem::create_directory(folder.path("folder"));
-        writePreset(folder.path("other.fxp"), PresetKind::program,
+        writePreset(folder.path("other.fxp"), PresetKind::kProgram,
                     fourCharCode('O', 't', 'h', 'r'));
-        writePreset(folder.path("bank.fxp"), PresetKind::bank, ours);
-        const std::set<std::string> before = folder.entries();
-        const std::string input = contents(folder.path("in.wav"));
+        writePreset(folder.path("bank.fxp"), PresetKind::kBank, ours);
+        TestAudio empty = TestAudio::signal(0, 2, 48000, format);
+        empty.write(folder.path("empty.wav"));
+        ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0644), 0);
+        TestAudio::signal(48, 2, 48000, format).write(folder.path("read-only.wav"));
+        ASSERT_EQ(chmod(folder.path("read-only.wav").c_str(), 0444), 0);
+        ASSERT_EQ(symlink("read-only.wav", folder.path("link.wav").c_str()), 0);
+        const std::map<std::string, std::string> before = snapshot(folder);
 
         std::vector<std::string> arguments;
         std::string description;
@@ -109,11 +176,26 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         const ToolResult result = tovera.run(arguments);
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.err.rfind("tovera: ", 0), 0u) << result.err;
-        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        // "@name" in a message is the file's full name.
+        std::string message = c.message;
+        for (auto at = message.find('@'); at != std::string::npos; at = message.find('@', at)) {
+            message.replace(at, 1, folder.path() + "/");
+        }
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        EXPECT_EQ(folder.entries(), before);  // no output, no temporary file left
-        EXPECT_EQ(contents(folder.path("in.wav")), input);
+        EXPECT_EQ(snapshot(folder), before);  // no output, no temporary file left
+        EXPECT_TRUE(result.out.empty() || result.out.find("wrote") == std::string::npos)
+            << result.out;
     }
+}
+
+TEST(ToveraErrors, VersionIsAnAnswerNotAnError) {
+    ToolRunner tovera;
+    const ToolResult result = tovera.run({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.rfind("tovera ", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find_first_of("0123456789"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
 }
 
 }  // namespace

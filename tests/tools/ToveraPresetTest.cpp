@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "tests/tools/DirectHost.h"
 #include "tests/tools/TempFolder.h"
@@ -124,6 +125,75 @@ TEST_F(ToveraPreset, BankFileRoundTrip) {
                       [](DirectHost& host) { host.call(effSetProgram, 0, 3); });
 }
 
+// Setting a low rate clamps the current program's cut-offs in the plug-in;
+// a file saved at that rate still holds the factory's values and the ones
+// given, and the summary says what runs at that rate.
+TEST_F(ToveraPreset, ALowRateClampsWhatRunsButNotWhatIsSaved) {
+    const std::string bank = folder.path("b.fxb");
+    const ToolResult saved = tovera.run({"preset", "save", bank, "--rate", "8000"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_NE(saved.out.find("program 0 \"4 kHz\": L. Cut 3500.000 Hz, R. Cut 3500.000 Hz"),
+              std::string::npos)
+        << saved.out;
+    const ToolResult shown = tovera.run({"preset", "show", bank});
+    EXPECT_NE(shown.out.find("program 0: left 4000 Hz, right 4000 Hz"), std::string::npos)
+        << shown.out;
+    EXPECT_NE(shown.out.find("program 1: left 8000 Hz, right 8000 Hz"), std::string::npos)
+        << shown.out;
+
+    const std::string program = folder.path("p.fxp");
+    ASSERT_EQ(
+        tovera
+            .run({"preset", "save", program, "--rate", "8000", "--program", "1", "--left", "3999"})
+            .exitCode,
+        0);
+    EXPECT_NE(tovera.run({"preset", "show", program}).out.find("left 3999 Hz, right 8000 Hz"),
+              std::string::npos);
+}
+
+TEST_F(ToveraPreset, PrintedValuesAreThePluginsOwn) {
+    struct Case {
+        std::vector<std::string> options;
+        int program;
+        std::optional<float> left;
+        const char* note;  // part of the note on a cut-off beyond the range, if any
+    };
+    const Case cases[] = {
+        {{"--program", "1"}, 1, {}, nullptr},
+        {{"--left", "3999"},
+         0,
+         3999.0f,
+         "note: left cut-off 3999 Hz lies above the top of the plug-in's range at this rate "
+         "(3500 Hz); the plug-in runs it as given"},
+        {{"--left", "3000"}, 0, 3000.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"info", "--rate", "8000"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        SCOPED_TRACE(arguments.back());
+        const ToolResult info = tovera.run(arguments);
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        DirectHost host(8000.0f, kBlock);
+        host.call(effSetProgram, 0, c.program);
+        if (c.left) {
+            host.setValues(c.left, {}, {});
+        }
+        for (int index = 0; index < 2; ++index) {
+            char display[256] = {};
+            host.call(effGetParamDisplay, index, 0, display);
+            std::string text = display;
+            text = text.substr(text.find_first_not_of(' '));
+            EXPECT_NE(info.out.find("Cut = " + text + " Hz"), std::string::npos)
+                << "parameter " << index << " shows '" << text << "' in the plug-in\n"
+                << info.out;
+        }
+        EXPECT_EQ(info.out.find("note:") != std::string::npos, c.note != nullptr) << info.out;
+        if (c.note != nullptr) {
+            EXPECT_NE(info.out.find(c.note), std::string::npos) << info.out;
+        }
+    }
+}
+
 TEST_F(ToveraPreset, FilesWrittenHereLoadInAnotherHost) {
     const std::string file = folder.path("p.fxp");
     ASSERT_EQ(tovera.run({"preset", "save", file, "--left", "250", "--right", "260"}).exitCode, 0);
@@ -141,7 +211,7 @@ TEST_F(ToveraPreset, FilesWrittenHereLoadInAnotherHost) {
 TEST_F(ToveraPreset, FilesAsOtherHostsWriteThemLoad) {
     // A parameter-list program of normalized values.
     PresetFile list;
-    list.form = PresetForm::parameters;
+    list.form = PresetForm::kParameters;
     list.pluginId = fourCharCode('T', 'v', 'r', '1');
     list.parameters = {0.5f, 0.25f, 1.0f};
     writeBytes(folder.path("list.fxp"), list.serialize());
@@ -153,7 +223,7 @@ TEST_F(ToveraPreset, FilesAsOtherHostsWriteThemLoad) {
 
     // A version 1 chunk bank whose byteSize counts the whole file.
     PresetFile bank;
-    bank.kind = PresetKind::bank;
+    bank.kind = PresetKind::kBank;
     bank.pluginId = fourCharCode('T', 'v', 'r', '1');
     bank.count = 4;
     std::vector<std::uint8_t> chunk(52, 0);

@@ -203,6 +203,60 @@ TEST(ToveraProcess, IntegerOutputClipsInsteadOfWrappingAndSaysSo) {
     EXPECT_GT(beyond, 0);
 }
 
+TEST(ToveraProcess, ANonFiniteInputIsCountedAndNeverBecomesFullScale) {
+    TempFolder folder;
+    TestAudio input = TestAudio::signal(4800, 1, kRate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    input.samples[1000] = std::nan("");
+    input.write(folder.path("in.wav"));
+    ToolRunner tovera;
+    const ToolResult result =
+        tovera.run({"process", folder.path("in.wav"), folder.path("out.wav"), "--format", "pcm16"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("warning: the input holds 1 sample that is not finite (NaN or "
+                              "infinity); "),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("of the output, not finite either, were written as 0"),
+              std::string::npos)
+        << result.out;
+    // The plug-in's own output, where finite, is written; the rest is silence.
+    DirectHost host(kRate, 1024);
+    const auto expected = host.filter(channelsOf<float>(TestAudio::read(folder.path("in.wav"))));
+    const std::vector<double> written = TestAudio::read(folder.path("out.wav")).channel(0);
+    ASSERT_EQ(written.size(), expected[0].size());
+    int silenced = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (!std::isfinite(expected[0][i])) {
+            EXPECT_EQ(written[i], 0.0) << "sample " << i;
+            ++silenced;
+        } else {
+            EXPECT_NEAR(written[i], expected[0][i], 1.0 / 32768.0) << "sample " << i;
+        }
+    }
+    EXPECT_GT(silenced, 0);
+}
+
+TEST(ToveraProcess, OggVorbisBothWaysWithTheEncodingNamed) {
+    TempFolder folder;
+    TestAudio::signal(4800, 2, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+        .write(folder.path("in.wav"));
+    ToolRunner tovera;
+    const ToolResult encoded =
+        tovera.run({"process", folder.path("in.wav"), folder.path("out.ogg")});
+    ASSERT_EQ(encoded.exitCode, 0) << encoded.err;
+    EXPECT_NE(encoded.out.find("(OGG (OGG Container format), Vorbis)"), std::string::npos)
+        << encoded.out;
+    EXPECT_NE(encoded.out.find("cannot hold the input's Signed 16 bit PCM"), std::string::npos)
+        << encoded.out;
+    EXPECT_EQ(TestAudio::read(folder.path("out.ogg")).format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+
+    const ToolResult decoded =
+        tovera.run({"process", folder.path("out.ogg"), folder.path("back.wav")});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    EXPECT_NE(decoded.out.find("cannot hold the input's Vorbis"), std::string::npos) << decoded.out;
+    EXPECT_EQ(TestAudio::read(folder.path("back.wav")).format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
 TEST(ToveraProcess, AnInterruptedRunLeavesNoOutput) {
     TempFolder folder;
     TestAudio::signal(60 * kRate, 2, kRate, SF_FORMAT_WAV | SF_FORMAT_FLOAT)

@@ -22,7 +22,6 @@ using testing_win32::Win32TestHost;
 class Win32EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gui::useBackend(nullptr);  // the platform's: Win32
         host = std::make_unique<Win32TestHost>(400, 220);
         ASSERT_NE(host->parent(), nullptr) << "no window: does Wine have a display?";
         effect = std::make_unique<TestEffect>();

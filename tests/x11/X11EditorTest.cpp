@@ -189,7 +189,6 @@ TEST_F(X11ModuleTest, OpenRefusesAParentThatIsNoWindow) {
 class X11EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gui::useBackend(nullptr);  // the platform's: X11
         host = std::make_unique<X11TestHost>(400, 220);
         effect = std::make_unique<TestEffect>();
         editor = effect->createEditor();
