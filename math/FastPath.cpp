@@ -10,11 +10,17 @@
 #include "math/LogArgument.h"
 #include "math/Tables.h"
 
+// The steps must be inlined into each function: left to itself the compiler calls them with
+// their double-double results passed through memory, which costs a sixth of a sine.
+#if defined(__GNUC__)
+#define CRMATH_INLINE inline __attribute__((always_inline))
+#else
+#define CRMATH_INLINE inline
+#endif
+
 namespace crmath::detail {
 namespace {
 
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
 constexpr double kRoundingShift = 0x1.8p52;  // (t + shift) − shift rounds t to an integer
 
 // The bounds used below are those derived in each function's comment times at least 2.5,
@@ -24,7 +30,7 @@ constexpr double kLogRelativeError = 0x1p-79;
 constexpr double kTrigRelativeError = 0x1p-77;
 constexpr double kTrigReductionError = 0x1p-166;  // per unit of |k|
 
-DoubleDouble square(DoubleDouble a) noexcept {
+CRMATH_INLINE DoubleDouble square(DoubleDouble a) noexcept {
     const DoubleDouble p = twoProd(a.hi, a.hi);
     return fastTwoSum(p.hi, p.lo + (a.hi + a.hi) * a.lo);
 }
@@ -43,7 +49,7 @@ struct TrigReduction {
     DoubleDouble y;
 };
 
-TrigReduction reduceTrig(double x) noexcept {
+CRMATH_INLINE TrigReduction reduceTrig(double x) noexcept {
     const double k = (x * kTrigInvStep + kRoundingShift) - kRoundingShift;
     const double a = x - k * kTrigStep[0];
     const DoubleDouble s = twoSum(a, -(k * kTrigStep[1]));
@@ -70,7 +76,7 @@ struct SinCosY {
     DoubleDouble cosY;
 };
 
-SinCosY sinCosOfReduced(DoubleDouble y) noexcept {
+CRMATH_INLINE SinCosY sinCosOfReduced(DoubleDouble y) noexcept {
     const DoubleDouble y2 = square(y);
     const double z = y2.hi;
     const double ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
@@ -81,7 +87,7 @@ SinCosY sinCosOfReduced(DoubleDouble y) noexcept {
     return {sinY, cosY};
 }
 
-DoubleDouble sinOfSum(unsigned j, const SinCosY& reduced) noexcept {
+CRMATH_INLINE DoubleDouble sinOfSum(unsigned j, const SinCosY& reduced) noexcept {
     const SinCosEntry& entry = kSinCosTable[j & 63];
     DoubleDouble sinA = entry.sin;
     DoubleDouble cosA = entry.cos;
@@ -104,7 +110,7 @@ DoubleDouble sinOfSum(unsigned j, const SinCosY& reduced) noexcept {
     return add(mul(sinA, reduced.cosY), mul(cosA, reduced.sinY));
 }
 
-Approximation trigFast(double x, unsigned quarterTurn) noexcept {
+CRMATH_INLINE Approximation trigFast(double x, unsigned quarterTurn) noexcept {
     const TrigReduction r = reduceTrig(x);
     const unsigned j = static_cast<unsigned>(static_cast<int>(r.k)) + quarterTurn;
     return relative(sinOfSum(j & 255, sinCosOfReduced(r.y)), kTrigRelativeError,
@@ -112,25 +118,6 @@ Approximation trigFast(double x, unsigned quarterTurn) noexcept {
 }
 
 }  // namespace
-
-bool roundsSafely(const Approximation& a) noexcept {
-    const std::uint64_t magnitude = toBits(a.hi) & ~kSignBit;
-    const std::uint64_t biased = magnitude >> 52;
-    // Half the gap to the next double away from zero, and towards zero (half as wide when
-    // |hi| is a power of two). For h a power of two, RN(s) < h implies s < h.
-    const double halfUp = fromBits((biased - 53) << 52);
-    const double halfDown = (magnitude & kFractionMask) == 0 ? 0.5 * halfUp : halfUp;
-    const double reach = absolute(a.lo) + a.err;
-    const bool awayFromZero = (a.lo < 0.0) == (a.hi < 0.0);
-    return awayFromZero ? reach < halfUp && a.err < halfDown : reach < halfDown;
-}
-
-double scaledResult(const Approximation& a) noexcept {
-    if (a.exponent > 1023) {
-        return (a.hi * 2.0) * 0x1p1023;
-    }
-    return a.hi * fromBits(static_cast<std::uint64_t>(a.exponent + 1023) << 52);
-}
 
 // e^x = 2^(k/128) e^r, x = k ln2/128 + r, |r| <= ρ = ln2/256 (1 + 2^-30) = 2^-8.528.
 // r: x − k L0 is exact (multiples of 2^-61 differing by less than 2^-8), k L1 an exact

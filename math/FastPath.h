@@ -2,6 +2,10 @@
 // proven error bound, and the test whether such an approximation rounds safely.
 #pragma once
 
+#include <cstdint>
+
+#include "math/DoubleDouble.h"
+
 namespace crmath::detail {
 
 // The exact result f lies within err of (hi + lo) × 2^exponent, that is
@@ -16,10 +20,11 @@ struct Approximation {
 // Whether every number within err of hi + lo rounds to hi (round to nearest); then hi ×
 // 2^exponent is the correctly rounded result as long as it is not subnormal.
 // Needs |hi| >= 2^-968 (so that half its last place is a normal number).
-bool roundsSafely(const Approximation& a) noexcept;
+// Inline, like scaledResult: called on every result, a call would cost more than the test.
+inline bool roundsSafely(const Approximation& a) noexcept;
 
 // hi × 2^exponent for -1022 <= exponent <= 1024 (overflowing to infinity).
-double scaledResult(const Approximation& a) noexcept;
+inline double scaledResult(const Approximation& a) noexcept;
 
 // Domains: expFast 2^-54 <= |x|, -707 <= x <= 709.79 (exponent in [-1021, 1024], hi in
 // [0.7, 1.42]); logFast x positive, finite and not 1; sinFast 2^-26 <= |x| <= 2^19;
@@ -35,5 +40,26 @@ struct SinCosApproximation {
     Approximation cos;
 };
 SinCosApproximation sinCosFast(double x) noexcept;
+
+inline bool roundsSafely(const Approximation& a) noexcept {
+    constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+    const std::uint64_t magnitude = toBits(a.hi) & ~kSignBit;
+    const std::uint64_t biased = magnitude >> 52;
+    // Half the gap to the next double away from zero, and towards zero (half as wide when
+    // |hi| is a power of two). For h a power of two, RN(s) < h implies s < h.
+    const double halfUp = fromBits((biased - 53) << 52);
+    const double halfDown = (magnitude & kFractionMask) == 0 ? 0.5 * halfUp : halfUp;
+    const double reach = absolute(a.lo) + a.err;
+    const bool awayFromZero = (a.lo < 0.0) == (a.hi < 0.0);
+    return awayFromZero ? reach < halfUp && a.err < halfDown : reach < halfDown;
+}
+
+inline double scaledResult(const Approximation& a) noexcept {
+    if (a.exponent > 1023) {
+        return (a.hi * 2.0) * 0x1p1023;
+    }
+    return a.hi * fromBits(static_cast<std::uint64_t>(a.exponent + 1023) << 52);
+}
 
 }  // namespace crmath::detail
