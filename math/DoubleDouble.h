@@ -43,19 +43,22 @@ inline DoubleDouble twoSum(double a, double b) noexcept {
 }
 
 // a = hi + lo with hi and lo of at most 26 significant bits each (Veltkamp); |a| < 2^995.
-inline DoubleDouble split(double a) noexcept {
+constexpr DoubleDouble split(double a) noexcept {
     const double c = 134217729.0 * a;  // 2^27 + 1
     const double hi = c - (c - a);
     return {hi, a - hi};
 }
 
-// a × b exactly (Dekker), barring overflow and underflow.
-inline DoubleDouble twoProd(double a, double b) noexcept {
+// a × b exactly (Dekker) from as = split(a) and bs = split(b), barring overflow and underflow;
+// a table or constant operand can bring its halves computed once, at compile time.
+inline DoubleDouble twoProdOfSplits(double a, DoubleDouble as, double b, DoubleDouble bs) noexcept {
     const double p = a * b;
-    const DoubleDouble as = split(a);
-    const DoubleDouble bs = split(b);
     const double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
     return {p, err};
+}
+
+inline DoubleDouble twoProd(double a, double b) noexcept {
+    return twoProdOfSplits(a, split(a), b, split(b));
 }
 
 // Relative errors below, with u = 2^-53, for normalised inputs (Joldes, Muller and Popescu,
@@ -76,6 +79,12 @@ inline DoubleDouble addDouble(DoubleDouble a, double b) noexcept {
 
 inline DoubleDouble mul(DoubleDouble a, DoubleDouble b) noexcept {
     const DoubleDouble p = twoProd(a.hi, b.hi);
+    return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+// mul(a, b) with aSplit = split(a.hi) given: the same operations, the same bits.
+inline DoubleDouble mulSplit(DoubleDouble a, DoubleDouble aSplit, DoubleDouble b) noexcept {
+    const DoubleDouble p = twoProdOfSplits(a.hi, aSplit, b.hi, split(b.hi));
     return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 

@@ -4,6 +4,7 @@
 // DoubleDouble.h is budgeted at 2^-102 relative.
 #include "math/FastPath.h"
 
+#include <array>
 #include <cstdint>
 
 #include "math/DoubleDouble.h"
@@ -29,6 +30,53 @@ constexpr double kExpRelativeError = 0x1p-77;
 constexpr double kLogRelativeError = 0x1p-79;
 constexpr double kTrigRelativeError = 0x1p-77;
 constexpr double kTrigReductionError = 0x1p-166;  // per unit of |k|
+
+// sin A and cos A for A = i π/128, i = 0 .. 255, with the Veltkamp halves of their high
+// parts, made at compile time by the same operations as at run time: the quadrant's signs and
+// swaps cost no branch per call, the products keep their bits.
+struct TurnEntry {
+    DoubleDouble sin;
+    DoubleDouble cos;
+    DoubleDouble sinSplit;
+    DoubleDouble cosSplit;
+};
+
+struct TurnTable {
+    std::array<TurnEntry, 256> entries{};
+};
+
+constexpr DoubleDouble negated(DoubleDouble a) noexcept { return {-a.hi, -a.lo}; }
+
+constexpr TurnTable makeTurnTable() noexcept {
+    TurnTable table;
+    for (unsigned i = 0; i < 256; ++i) {
+        const SinCosEntry& entry = kSinCosTable[i & 63];
+        TurnEntry& t = table.entries[i];
+        switch (i >> 6) {  // A = quadrant × π/2 + (i mod 64) π/128
+            case 1:
+                t.sin = entry.cos;
+                t.cos = negated(entry.sin);
+                break;
+            case 2:
+                t.sin = negated(entry.sin);
+                t.cos = negated(entry.cos);
+                break;
+            case 3:
+                t.sin = negated(entry.cos);
+                t.cos = entry.sin;
+                break;
+            default:
+                t.sin = entry.sin;
+                t.cos = entry.cos;
+                break;
+        }
+        t.sinSplit = split(t.sin.hi);
+        t.cosSplit = split(t.cos.hi);
+    }
+    return table;
+}
+
+constexpr TurnTable kTurnTable = makeTurnTable();
 
 CRMATH_INLINE DoubleDouble square(DoubleDouble a) noexcept {
     const DoubleDouble p = twoProd(a.hi, a.hi);
@@ -88,26 +136,9 @@ CRMATH_INLINE SinCosY sinCosOfReduced(DoubleDouble y) noexcept {
 }
 
 CRMATH_INLINE DoubleDouble sinOfSum(unsigned j, const SinCosY& reduced) noexcept {
-    const SinCosEntry& entry = kSinCosTable[j & 63];
-    DoubleDouble sinA = entry.sin;
-    DoubleDouble cosA = entry.cos;
-    switch ((j >> 6) & 3) {  // A = quadrant × π/2 + (j mod 64) π/128
-        case 1:
-            sinA = entry.cos;
-            cosA = negate(entry.sin);
-            break;
-        case 2:
-            sinA = negate(entry.sin);
-            cosA = negate(entry.cos);
-            break;
-        case 3:
-            sinA = negate(entry.cos);
-            cosA = entry.sin;
-            break;
-        default:
-            break;
-    }
-    return add(mul(sinA, reduced.cosY), mul(cosA, reduced.sinY));
+    const TurnEntry& a = kTurnTable.entries[j];
+    return add(mulSplit(a.sin, a.sinSplit, reduced.cosY),
+               mulSplit(a.cos, a.cosSplit, reduced.sinY));
 }
 
 CRMATH_INLINE Approximation trigFast(double x, unsigned quarterTurn) noexcept {
