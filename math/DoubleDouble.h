@@ -93,7 +93,7 @@ inline DoubleDouble mulDouble(DoubleDouble a, double b) noexcept {
     return fastTwoSum(p.hi, p.lo + a.lo * b);
 }
 
-inline DoubleDouble negate(DoubleDouble a) noexcept { return {-a.hi, -a.lo}; }
+constexpr DoubleDouble negate(DoubleDouble a) noexcept { return {-a.hi, -a.lo}; }
 
 // Multiplication by a power of two is exact.
 inline DoubleDouble scale(DoubleDouble a, double powerOfTwo) noexcept {

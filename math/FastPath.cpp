@@ -45,8 +45,6 @@ struct TurnTable {
     std::array<TurnEntry, 256> entries{};
 };
 
-constexpr DoubleDouble negated(DoubleDouble a) noexcept { return {-a.hi, -a.lo}; }
-
 constexpr TurnTable makeTurnTable() noexcept {
     TurnTable table;
     for (unsigned i = 0; i < 256; ++i) {
@@ -55,14 +53,14 @@ constexpr TurnTable makeTurnTable() noexcept {
         switch (i >> 6) {  // A = quadrant × π/2 + (i mod 64) π/128
             case 1:
                 t.sin = entry.cos;
-                t.cos = negated(entry.sin);
+                t.cos = negate(entry.sin);
                 break;
             case 2:
-                t.sin = negated(entry.sin);
-                t.cos = negated(entry.cos);
+                t.sin = negate(entry.sin);
+                t.cos = negate(entry.cos);
                 break;
             case 3:
-                t.sin = negated(entry.cos);
+                t.sin = negate(entry.cos);
                 t.cos = entry.sin;
                 break;
             default:
