@@ -87,12 +87,12 @@ void CutFilterEngine::adoptNewestValues() noexcept {
 }
 
 // Each channel whose cut-off, the order or the rate changed is designed once.
-void CutFilterEngine::designChanged(const DesignValues& values, bool rateChanged_) noexcept {
+void CutFilterEngine::designChanged(const DesignValues& values, bool newRate) noexcept {
     DesignValues next = values;
     if (std::isnan(next.leftCutoff)) next.leftCutoff = live.leftCutoff;
     if (std::isnan(next.rightCutoff)) next.rightCutoff = live.rightCutoff;
     next.order = std::clamp(next.order, 1, SectionDesigner::kMaxOrder);
-    const bool all = rateChanged_ || next.order != live.order;
+    const bool all = newRate || next.order != live.order;
     int count = liveSectionCount;
     if (all || !sameBits(next.leftCutoff, live.leftCutoff)) {
         count = designer.design(designableCutoff(next.leftCutoff), next.order, leftSections);

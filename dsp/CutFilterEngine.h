@@ -81,7 +81,7 @@ public:
 
 private:
     void adoptNewestValues() noexcept;
-    void designChanged(const DesignValues& values, bool rateChanged) noexcept;
+    void designChanged(const DesignValues& values, bool newRate) noexcept;
     double designableCutoff(double cutoff) const noexcept;
     void chooseKernels() noexcept;
 
