@@ -20,7 +20,7 @@
 #include "platform/gui/CBitmap.h"
 #include "platform/gui/CParamDisplay.h"
 #include "platform/os/ProductVersion.h"
-#include "platform/vst2/AudioEffectX.h"
+#include "platform/vst2/AudioEffect.h"
 
 namespace {
 
@@ -30,15 +30,15 @@ bool isBitSet(unsigned bits, VstInt32 index) { return (bits & (1u << index)) != 
 
 }  // namespace
 
-FilterEditor::FilterEditor(AudioEffectX* owner, EditedEffect* editedEffect, ParamMapping* mapping)
-    : AEffGUIEditor(owner), hostEffect(owner), edited(editedEffect), cutoffMapping(mapping) {
-    // The base has already attached the editor to the effect: a failure
-    // here must take it back, or the effect would delete it a second time.
+FilterEditor::FilterEditor(AudioEffect* owner, EditedEffect* editedEffect, ParamMapping* mapping)
+    : AEffGUIEditor(owner), edited(editedEffect), cutoffMapping(mapping) {
+    // The base has already attached the editor to an owner: a failure
+    // here must take it back, or the owner would delete it a second time.
     auto detach = [&] {
         if (owner != nullptr && owner->getEditor() == this) owner->setEditor(nullptr);
     };
     try {
-        if (owner == nullptr || editedEffect == nullptr || mapping == nullptr) {
+        if (editedEffect == nullptr || mapping == nullptr) {
             throw UException(UException::kMissingCollaborator);
         }
         clipBitmapIds = {136, 137};
@@ -340,10 +340,10 @@ void FilterEditor::sliderChanged() {
 void FilterEditor::change(VstInt32 index, float value) {
     if (!isBitSet(editing, index)) {
         editing |= 1u << index;
-        hostEffect->beginEdit(index);
+        edited->beginParameterEdit(index);
     }
     edited->setParameterValue(index, value);
-    hostEffect->automate(index, value);
+    edited->reportParameterEdit(index, value);
 }
 
 void FilterEditor::controlBeginEdit(CControl*) {
@@ -360,6 +360,6 @@ void FilterEditor::endEdits() {
     const unsigned begun = editing;
     editing = 0;
     for (VstInt32 index = 0; index < kParameterCount; ++index) {
-        if (isBitSet(begun, index)) hostEffect->endEdit(index);
+        if (isBitSet(begun, index)) edited->endParameterEdit(index);
     }
 }

@@ -14,7 +14,6 @@
 #include "platform/gui/AEffGUIEditor.h"
 #include "platform/gui/CControlListener.h"
 
-class AudioEffectX;
 class CBitmap;
 class CParamDisplay;
 class CView;
@@ -36,11 +35,12 @@ public:
     static constexpr int kWidth = 316;
     static constexpr int kHeight = 146;
 
-    // effect and edited are the same object seen as the host's effect (the
-    // host notifications) and as what the editor edits. The editor retains
-    // cutoffMapping. Throws UException: missing collaborator for a null
-    // argument, allocation failed when the background cannot be made.
-    FilterEditor(AudioEffectX* effect, EditedEffect* edited, ParamMapping* cutoffMapping);
+    // edited is what the editor edits. A VST 2.x effect passes itself as
+    // owner too, which then holds and deletes the editor; other formats pass
+    // null and delete it themselves. The editor retains cutoffMapping.
+    // Throws UException: missing collaborator for a null edited or mapping,
+    // allocation failed when the background cannot be made.
+    FilterEditor(AudioEffect* owner, EditedEffect* edited, ParamMapping* cutoffMapping);
     ~FilterEditor() override;
 
     // [editor] Builds the window in the host's window ptr; true on
@@ -118,7 +118,6 @@ private:
     std::vector<std::string> holdMenuEntries;
     int holdMode = kHoldSixSeconds;
     std::string versionText;
-    AudioEffectX* hostEffect;
     EditedEffect* edited;
     ParamMapping* cutoffMapping;
     CBitmap* background = nullptr;

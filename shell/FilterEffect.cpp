@@ -126,6 +126,14 @@ void FilterEffect::setParameterValue(VstInt32 index, float value) noexcept {
     if (core != nullptr) core->setParameter(index, value);
 }
 
+void FilterEffect::beginParameterEdit(VstInt32 index) noexcept { beginEdit(index); }
+
+void FilterEffect::reportParameterEdit(VstInt32 index, float value) noexcept {
+    automate(index, value);
+}
+
+void FilterEffect::endParameterEdit(VstInt32 index) noexcept { endEdit(index); }
+
 float FilterEffect::getParameter(VstInt32 index) noexcept {
     return core != nullptr ? core->getParameter(index) : 0.0f;
 }

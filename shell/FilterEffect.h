@@ -58,6 +58,10 @@ public:
     // [any thread] One parameter from a normalized value; a value that is not
     // a finite number is ignored.
     void setParameterValue(VstInt32 index, float value) noexcept override;
+    // [editor] The editor's edits, to the host: begin edit, automate, end edit.
+    void beginParameterEdit(VstInt32 index) noexcept override;
+    void reportParameterEdit(VstInt32 index, float value) noexcept override;
+    void endParameterEdit(VstInt32 index) noexcept override;
 
     // [any thread] Texts of the current program's parameters; the buffer
     // stays untouched for an index without a parameter.

@@ -36,6 +36,10 @@ public:
     CFrame* getFrame() const { return frame; }
     // [editor] The millisecond clock of the editor's backend.
     std::uint32_t getTicks() const { return backend->milliseconds(); }
+    // [editor] While open: a descriptor that turns readable when window
+    // events wait, for hosts that run the editor from their own main loop
+    // (idle() then delivers them); -1 when closed or where there is none.
+    int eventDescriptor() const { return frame != nullptr ? frame->eventDescriptor() : -1; }
 
     // [editor] While closed: the backend the editor's windows are made
     // through from now on; the platform's until another is given.

@@ -65,6 +65,8 @@ public:
     void deliverEvents();
     // A popup window over area; null when the backend cannot make one.
     std::unique_ptr<gui::BackendPopup> openPopup(const CRect& area);
+    // The backend window's event descriptor, or -1.
+    int eventDescriptor() const { return window != nullptr ? window->eventDescriptor() : -1; }
 
 private:
     void mouseDown(const CPoint& where, int buttons) override;

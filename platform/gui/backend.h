@@ -59,6 +59,9 @@ public:
     virtual int mouseButtons() = 0;
     // A popup over area (window coordinates); null when none can be made.
     virtual std::unique_ptr<BackendPopup> openPopup(const CRect& area) = 0;
+    // A file descriptor that turns readable when events wait (for hosts that
+    // watch descriptors in their own main loop), or -1 where there is none.
+    virtual int eventDescriptor() const { return -1; }
 };
 
 class Backend {

@@ -52,6 +52,12 @@ public:
         ++sets;
         if (filterEditor != nullptr) filterEditor->setParameter(index, value);
     }
+    // The editor's edits, to the host callback as the real effect sends them.
+    void beginParameterEdit(VstInt32 index) noexcept override { beginEdit(index); }
+    void reportParameterEdit(VstInt32 index, float value) noexcept override {
+        automate(index, value);
+    }
+    void endParameterEdit(VstInt32 index) noexcept override { endEdit(index); }
     // A program pushed as a whole: the values, then the editor's redraw.
     void loadProgram(double leftHz, double rightHz, float slope) {
         values[0] = static_cast<float>(mapping->toNormalized(leftHz));

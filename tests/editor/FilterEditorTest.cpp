@@ -365,6 +365,27 @@ TEST_F(FilterEditorTest, HostHearsBeginAutomateAndEndAroundEachGesture) {
     for (const auto& call : effect->calls) EXPECT_EQ(call.index, 2);
 }
 
+TEST_F(FilterEditorTest, EditorWithoutOwnerAttachesNowhereAndReportsEditsToWhatItEdits) {
+    // As the formats without a VST 2.x effect make it: they own the editor.
+    auto unowned = std::make_unique<FilterEditor>(nullptr, effect.get(), effect->mapping);
+    EXPECT_EQ(effect->getEditor(), editor);
+    unowned->setBackend(gui::headless());
+    ASSERT_TRUE(unowned->open(kHostWindow));
+    unowned->idle();
+    FilterEditor* const owned = editor;
+    editor = unowned.get();  // the layout helpers read this editor's controls
+    const CPoint step2 = selectorStep(2);
+    editor = owned;
+    gui::headless().window()->press({{step2, kLButton}, {step2, 0}});
+    EXPECT_EQ(effect->values[2], 2.0f / 9.0f);
+    ASSERT_EQ(effect->calls.size(), 3u);
+    EXPECT_EQ(effect->calls[0].opcode, audioMasterBeginEdit);
+    EXPECT_EQ(effect->calls[1].opcode, audioMasterAutomate);
+    EXPECT_EQ(effect->calls[2].opcode, audioMasterEndEdit);
+    unowned.reset();
+    EXPECT_EQ(effect->getEditor(), editor);
+}
+
 TEST_F(FilterEditorTest, HoldModeChosenInTheMenuOutlivesTheWindow) {
     open();
     window->press({{kClip, kRButton}, {menuEntry(2), kRButton}, {menuEntry(2), 0}});

@@ -4,6 +4,7 @@
 // handle moves both cut-offs, the hold menu is a popup window of its own, and
 // opening and closing leave nothing behind.
 #include <dirent.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/SlopeSelector.h"
 #include "tests/editor/EditorTestEffect.h"
 #include "tests/support/ModuleHost.h"
 #include "tests/support/PictureTestSupport.h"
@@ -202,6 +204,27 @@ protected:
     std::unique_ptr<TestEffect> effect;
     FilterEditor* editor = nullptr;
 };
+
+// Hosts that run the editor from their own main loop watch this descriptor
+// and call idle when it turns readable.
+TEST_F(X11EditorTest, EventDescriptorTurnsReadableWhenTheUserActs) {
+    EXPECT_EQ(editor->eventDescriptor(), -1);
+    ASSERT_TRUE(editor->open(host->parentHandle()));
+    editor->idle();
+    const int descriptor = editor->eventDescriptor();
+    ASSERT_GE(descriptor, 0);
+    const SlopeSelector& selector = *editor->getSlopeSelector();
+    const CRect r = selector.getViewSize();
+    host->moveTo(r.left + static_cast<int>(2.5f * selector.getStepWidth()), r.top + 10);
+    host->button(1, true);
+    host->button(1, false);
+    pollfd watched{descriptor, POLLIN, 0};
+    ASSERT_EQ(poll(&watched, 1, 5000), 1);
+    editor->idle();
+    EXPECT_EQ(effect->values[2], 2.0f / 9.0f);
+    editor->close();
+    EXPECT_EQ(editor->eventDescriptor(), -1);
+}
 
 TEST_F(X11EditorTest, HoldMenuIsAnOverrideRedirectWindowOverTheEditor) {
     ASSERT_TRUE(editor->open(host->parentHandle()));

@@ -48,6 +48,8 @@ public:
     CPoint mouseLocation() override { return pointer; }
     int mouseButtons() override { return alive ? buttons : 0; }
     std::unique_ptr<BackendPopup> openPopup(const CRect& area) override;
+    // The window's own connection to the X server.
+    int eventDescriptor() const override { return ConnectionNumber(display); }
 
     Display* getDisplay() const { return display; }
     Window id() const { return window; }
