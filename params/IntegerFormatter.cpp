@@ -5,7 +5,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "params/DecimalText.h"
+
 IntegerFormatter::~IntegerFormatter() = default;
+
+bool IntegerFormatter::parse(const char* text, double& value) const noexcept {
+    double number = 0.0;
+    if (scale == 0.0 || !readDecimalText(text, number)) return false;
+    value = number / scale;
+    return true;
+}
 
 ValueText IntegerFormatter::format(float value) const noexcept {
     const double rounded = std::floor(value * scale + 0.5);

@@ -15,6 +15,8 @@ public:
     // "NaN" and a result beyond the 32-bit range "Huge!", so no value reaches
     // an integer conversion it does not fit.
     ValueText format(float value) const noexcept override;
+    // A decimal number divided by the scale ("24" at scale 6 -> 4).
+    bool parse(const char* text, double& value) const noexcept override;
 
 protected:
     ~IntegerFormatter() override;

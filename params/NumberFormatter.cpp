@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "params/DecimalText.h"
+
 namespace {
 
 constexpr int kWidth = 8;
@@ -17,6 +19,10 @@ char unitsDigit(double value) noexcept {
 }  // namespace
 
 NumberFormatter::~NumberFormatter() = default;
+
+bool NumberFormatter::parse(const char* text, double& value) const noexcept {
+    return readDecimalText(text, value);
+}
 
 ValueText NumberFormatter::format(float value) const noexcept {
     if (std::isnan(value)) {

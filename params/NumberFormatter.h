@@ -14,6 +14,8 @@ public:
     // precision only, never from the C runtime's printf, so every platform
     // writes the same text.
     ValueText format(float value) const noexcept override;
+    // A decimal number, as readDecimalText reads it.
+    bool parse(const char* text, double& value) const noexcept override;
 
 protected:
     ~NumberFormatter() override;

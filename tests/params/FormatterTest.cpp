@@ -108,3 +108,64 @@ TEST(IntegerFormatter, RoundsHalfUpAndGuardsTheConversion) {
         EXPECT_STREQ(formatter->format(c.value).c_str(), c.text) << c.value;
     }
 }
+
+// Typed texts back to values: what the formatters write reads back exactly,
+// a unit after a blank is allowed, anything else is refused untouched.
+TEST(FormatterParse, TextsReadBackAndNonsenseIsRefused) {
+    struct ParseCase {
+        const char* text;
+        bool read;
+        double value;
+    };
+    const ParseCase cases[] = {
+        {"4000.000", true, 4000.0},
+        {"20.00000", true, 20.0},
+        {"0.1", true, 0.1},  // correctly rounded, as the literal
+        {"  800 Hz ", true, 800.0},
+        {"+12.5", true, 12.5},
+        {"-1.50000", true, -1.5},
+        {"7.", true, 7.0},
+        {".5", true, 0.5},
+        {"123456789012345", true, 123456789012345.0},
+        {"1234567890123456", false, 0},  // past the exact digits
+        {"", false, 0},
+        {"Hz", false, 0},
+        {".", false, 0},
+        {"-", false, 0},
+        {"12x", false, 0},
+        {"1.2.3", false, 0},
+        {"1e3", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"80 Hz 2", false, 0},
+    };
+    const CountedRef<NumberFormatter> number(new NumberFormatter());
+    for (const ParseCase& c : cases) {
+        double value = -99.0;
+        EXPECT_EQ(number->parse(c.text, value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : -99.0) << c.text;
+    }
+    double untouched = -99.0;
+    EXPECT_FALSE(number->parse(nullptr, untouched));
+    EXPECT_EQ(untouched, -99.0);
+    // The texts of cut-offs that eight characters hold exactly read back to
+    // the float they came from.
+    for (float hz : {20.0f, 21.5f, 999.5f, 4000.0f, 22049.0f, 1234567.0f}) {
+        double value = 0.0;
+        ASSERT_TRUE(number->parse(number->format(hz).c_str(), value)) << hz;
+        EXPECT_EQ(static_cast<float>(value), hz);
+    }
+
+    const CountedRef<IntegerFormatter> slope(new IntegerFormatter());
+    slope->setScale(6.0);
+    for (double order : {1.0, 2.0, 3.0, 4.0, 6.0, 8.0, 12.0, 16.0, 24.0, 32.0}) {
+        double value = 0.0;
+        const ValueText text = slope->format(static_cast<float>(order));
+        ASSERT_TRUE(slope->parse(text.c_str(), value)) << text.c_str();
+        EXPECT_EQ(value, order);
+    }
+    double value = 0.0;
+    EXPECT_TRUE(slope->parse("24 dB/Oct", value));
+    EXPECT_EQ(value, 4.0);
+    EXPECT_FALSE(slope->parse("steep", value));
+}
