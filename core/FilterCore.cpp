@@ -163,6 +163,30 @@ void FilterCore::setParameter(int index, float value) noexcept {
     }
 }
 
+void FilterCore::setParameterPlain(int index, double plain) noexcept {
+    Program* program = currentProgram();
+    Parameter* target = program == nullptr ? nullptr : program->getParameter(index);
+    const auto value = static_cast<float>(plain);
+    if (target == nullptr || !std::isfinite(plain) || !std::isfinite(value)) {
+        return;
+    }
+    float normalized = 0.0f;
+    {
+        const ScopedFloatEnvironment environment;
+        restoreValue(*program, index, value);
+        if (index != kSlope) {
+            const float rate = sampleRate;
+            target->updatePlain(
+                [rate](double hz) { return clampCutoff(static_cast<float>(hz), rate); });
+        }
+        normalized = static_cast<float>(target->getNormalized());
+    }
+    handOver.markChanged();
+    if (observer != nullptr) {
+        observer->parameterChanged(index, normalized);
+    }
+}
+
 float FilterCore::getParameter(int index) noexcept {
     if (index == kPeakReadout) {
         if (engine == nullptr) {

@@ -70,6 +70,12 @@ public:
     // ignored. Stored in the current program, marked for the audio thread,
     // told to the observer.
     void setParameter(int index, float value) noexcept;
+    // [any thread] One parameter from a plain value (hertz, or the slope's
+    // order), taken as a state chunk holds it: in single precision, a
+    // cut-off clamped for the rate, an order moved to the table's. A value
+    // that is not a finite float, or an index without a parameter, is
+    // ignored. Stored, marked and told as setParameter.
+    void setParameterPlain(int index, double plain) noexcept;
     // [any thread] The current program's normalized value (0 for no
     // parameter); kPeakReadout answers and clears the larger output peak.
     float getParameter(int index) noexcept;
