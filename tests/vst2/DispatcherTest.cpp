@@ -270,10 +270,10 @@ TEST_P(DispatcherRouting, ReachesItsOperation) {
 void* const kText = gText;
 void* const kRecord = gText;
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryOpcode, DispatcherRouting,
-    ::testing::Values(
-        Routed{effOpen, 0, 0, nullptr, 0, "open", 0, 0, 0},
+// An array, not a long Values list: the variadic form costs the compiler
+// a minute under the sanitizers.
+const Routed kRoutedCases[] = {
+    Routed{effOpen, 0, 0, nullptr, 0, "open", 0, 0, 0},
         Routed{effSetProgram, 0, 2, nullptr, 0, "setProgram", 0, 2, 0},
         Routed{effSetProgramName, 0, 0, kText, 0, "setProgramName", 0, 0, 0},
         Routed{effGetProgramName, 0, 0, kText, 0, "getProgramName", 0, 0, 0},
@@ -313,7 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
         Routed{effSetPanLaw, 0, 1, nullptr, 0.5f, "setPanLaw", 0, 1, 1},
         Routed{effBeginLoadBank, 0, 0, kRecord, 0, "beginLoadBank", 0, 0, 1},
         Routed{effBeginLoadProgram, 0, 0, kRecord, 0, "beginLoadProgram", 0, 0, 1},
-        Routed{effSetProcessPrecision, 0, 1, nullptr, 0, "setProcessPrecision", 0, 1, 1}),
+        Routed{effSetProcessPrecision, 0, 1, nullptr, 0, "setProcessPrecision", 0, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOpcode, DispatcherRouting,
+    ::testing::ValuesIn(kRoutedCases),
     opcodeCaseName<Routed>);
 
 // Requests that must stop in the dispatcher: a missing pointer where the
@@ -338,9 +343,8 @@ TEST_P(DispatcherRefusal, AnswersZeroWithoutACall) {
 constexpr VstIntPtr kTooLarge =
     static_cast<VstIntPtr>(std::numeric_limits<VstInt32>::max()) + (sizeof(VstIntPtr) > 4 ? 2 : 0);
 
-INSTANTIATE_TEST_SUITE_P(
-    NullPointersAndStrangeOpcodes, DispatcherRefusal,
-    ::testing::Values(Refused{effSetProgramName, 0, 0}, Refused{effGetProgramName, 0, 0},
+const Refused kRefusedCases[] = {
+    Refused{effSetProgramName, 0, 0}, Refused{effGetProgramName, 0, 0},
                       Refused{effGetParamLabel, 0, 0}, Refused{effGetParamDisplay, 0, 0},
                       Refused{effGetParamName, 0, 0}, Refused{effGetChunk, 1, 0},
                       Refused{effSetChunk, 1, 16}, Refused{effProcessEvents, 0, 0},
@@ -358,7 +362,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{effConnectInput, 0, 1}, Refused{effGetCurrentPosition, 0, 0},
                       Refused{effOfflineRun, 0, 0}, Refused{effKeysRequired, 0, 0},
                       Refused{effGetMidiKeyName, 0, 0}, Refused{effShellGetNextPlugin, 0, 0},
-                      Refused{80, 0, 0}, Refused{-1, 0, 0}, Refused{100000, 1, 1}),
+                      Refused{80, 0, 0}, Refused{-1, 0, 0}, Refused{100000, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    NullPointersAndStrangeOpcodes, DispatcherRefusal,
+    ::testing::ValuesIn(kRefusedCases),
     opcodeCaseName<Refused>);
 
 TEST(DispatcherRefusal, ValuesThatDoNotFitThirtyTwoBitsAreNotTruncated) {
