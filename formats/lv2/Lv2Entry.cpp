@@ -8,8 +8,7 @@ namespace {
 
 // [host, suspended] Requires no feature: every one the host offers is
 // optional to this plug-in.
-LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
-                       const LV2_Feature* const*) {
+LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const*) {
     return Lv2Plugin::create(rate);
 }
 
@@ -37,8 +36,8 @@ const void* extensionData(const char*) { return nullptr; }
 
 // [any thread] The bundle's one plug-in at index 0.
 extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-    static const LV2_Descriptor descriptor = {lv2_form::kPluginUri, instantiate, connectPort,
-                                              activate,             run,         deactivate,
-                                              cleanup,              extensionData};
+    static const LV2_Descriptor descriptor = {
+        lv2_form::kPluginUri, instantiate, connectPort,  activate, run,
+        deactivate,           cleanup,     extensionData};
     return index == 0 ? &descriptor : nullptr;
 }

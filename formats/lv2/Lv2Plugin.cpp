@@ -74,8 +74,9 @@ void Lv2Plugin::takeControls() noexcept {
         // core) each time, which costs nothing.
         if (value == seen[index]) continue;
         seen[index] = value;
-        const double plain = index == kSlope ? static_cast<double>(value) / lv2_form::kDecibelsPerOrder
-                                             : static_cast<double>(value);
+        const double plain = index == kSlope
+                                 ? static_cast<double>(value) / lv2_form::kDecibelsPerOrder
+                                 : static_cast<double>(value);
         core->setParameterPlain(index, plain);
     }
 }

@@ -105,9 +105,7 @@ Lv2Ui* Lv2Ui::create(LV2UI_Write_Function write, LV2UI_Controller controller,
 
 Lv2Ui::Lv2Ui(LV2UI_Write_Function writeFunction, LV2UI_Controller hostController,
              const HostFeatures& features) noexcept
-    : write(writeFunction),
-      controller(hostController),
-      touchFeature(features.touch) {}
+    : write(writeFunction), controller(hostController), touchFeature(features.touch) {}
 
 Lv2Ui::~Lv2Ui() {
     if (editor != nullptr) {

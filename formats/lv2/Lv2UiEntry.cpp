@@ -23,8 +23,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
 void cleanup(LV2UI_Handle ui) { delete static_cast<Lv2Ui*>(ui); }
 
 // [editor]
-void portEvent(LV2UI_Handle ui, uint32_t port, uint32_t size, uint32_t format,
-               const void* buffer) {
+void portEvent(LV2UI_Handle ui, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
     static_cast<Lv2Ui*>(ui)->portEvent(port, size, format, buffer);
 }
 

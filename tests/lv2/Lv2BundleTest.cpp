@@ -16,8 +16,7 @@
 namespace {
 
 std::string text(const LilvNode* node) {
-    return node != nullptr && lilv_node_as_string(node) != nullptr ? lilv_node_as_string(node)
-                                                                   : "";
+    return node != nullptr && lilv_node_as_string(node) != nullptr ? lilv_node_as_string(node) : "";
 }
 
 class BundleTest : public ::testing::Test {
@@ -124,7 +123,7 @@ TEST_F(BundleTest, SlopeScalePointsAreTheModulesStepsAndTexts) {
     LilvScalePoints* points = lilv_port_get_scale_points(plugin, port("slope"));
     ASSERT_NE(points, nullptr);
     std::map<float, std::string> byValue;
-    LILV_FOREACH (scale_points, i, points) {
+    LILV_FOREACH(scale_points, i, points) {
         const LilvScalePoint* point = lilv_scale_points_get(points, i);
         byValue[lilv_node_as_float(lilv_scale_point_get_value(point))] =
             text(lilv_scale_point_get_label(point));
@@ -147,24 +146,26 @@ TEST_F(BundleTest, PresetsAreTheFactoryProgramsWithTheirNames) {
     LilvNodes* presets = lilv_plugin_get_related(plugin, presetClass);
     lilv_node_free(presetClass);
     std::map<std::string, std::vector<float>> found;  // name -> left, right, slope
-    LILV_FOREACH (nodes, i, presets) {
+    LILV_FOREACH(nodes, i, presets) {
         const LilvNode* preset = lilv_nodes_get(presets, i);
         lilv_world_load_resource(world, preset);
-        LilvNode* labelPredicate = lilv_new_uri(world, "http://www.w3.org/2000/01/rdf-schema#label");
+        LilvNode* labelPredicate =
+            lilv_new_uri(world, "http://www.w3.org/2000/01/rdf-schema#label");
         LilvNode* label = lilv_world_get(world, preset, labelPredicate, nullptr);
         std::vector<float> values(3, -1.0f);
         LilvNode* portPredicate = lilv_new_uri(world, "http://lv2plug.in/ns/lv2core#port");
         LilvNode* symbolPredicate = lilv_new_uri(world, "http://lv2plug.in/ns/lv2core#symbol");
         LilvNode* valuePredicate = lilv_new_uri(world, "http://lv2plug.in/ns/ext/presets#value");
         LilvNodes* ports = lilv_world_find_nodes(world, preset, portPredicate, nullptr);
-        LILV_FOREACH (nodes, p, ports) {
+        LILV_FOREACH(nodes, p, ports) {
             const LilvNode* entry = lilv_nodes_get(ports, p);
             LilvNode* symbol = lilv_world_get(world, entry, symbolPredicate, nullptr);
             LilvNode* value = lilv_world_get(world, entry, valuePredicate, nullptr);
             const std::string name = text(symbol);
-            const int index = name == "left_cutoff" ? 0 : name == "right_cutoff" ? 1
-                                                      : name == "slope"         ? 2
-                                                                                : -1;
+            const int index = name == "left_cutoff"    ? 0
+                              : name == "right_cutoff" ? 1
+                              : name == "slope"        ? 2
+                                                       : -1;
             if (index >= 0 && value != nullptr) {
                 values[static_cast<std::size_t>(index)] = lilv_node_as_float(value);
             }

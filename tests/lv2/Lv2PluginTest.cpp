@@ -55,8 +55,8 @@ public:
         descriptor = entry != nullptr ? entry(0) : nullptr;
         if (descriptor != nullptr) {
             static const LV2_Feature* const kNoFeatures[] = {nullptr};
-            instance = descriptor->instantiate(descriptor, rate, TOVERA_LV2_BUNDLE_PATH,
-                                               kNoFeatures);
+            instance =
+                descriptor->instantiate(descriptor, rate, TOVERA_LV2_BUNDLE_PATH, kNoFeatures);
         }
     }
     ~Lv2Instance() {
@@ -98,9 +98,8 @@ Stereo throughLv2(double rate, const Stereo& input, const std::vector<int>& bloc
     std::size_t offset = 0;
     for (std::size_t block = 0; offset < input.left.size(); ++block) {
         if (block == changeAt) lv2.values = later;
-        const std::size_t n =
-            std::min<std::size_t>(static_cast<std::size_t>(blocks[block % blocks.size()]),
-                                  input.left.size() - offset);
+        const std::size_t n = std::min<std::size_t>(
+            static_cast<std::size_t>(blocks[block % blocks.size()]), input.left.size() - offset);
         lv2.connect(kInL, in.left.data() + offset);
         lv2.connect(kInR, in.right.data() + offset);
         lv2.connect(kOutL, output.left.data() + offset);
@@ -134,9 +133,8 @@ Stereo throughVst(float rate, const Stereo& input, const std::vector<int>& block
     std::size_t offset = 0;
     for (std::size_t block = 0; offset < input.left.size(); ++block) {
         if (block == changeAt) setValues(later);
-        const std::size_t n =
-            std::min<std::size_t>(static_cast<std::size_t>(blocks[block % blocks.size()]),
-                                  input.left.size() - offset);
+        const std::size_t n = std::min<std::size_t>(
+            static_cast<std::size_t>(blocks[block % blocks.size()]), input.left.size() - offset);
         float* in[2] = {const_cast<float*>(input.left.data()) + offset,
                         const_cast<float*>(input.right.data()) + offset};
         float* out[2] = {output.left.data() + offset, output.right.data() + offset};
@@ -164,16 +162,20 @@ TEST(Lv2Plugin, OutputIsTheVstModulesBitForBit) {
         {"brickwall at 96 kHz", 96000.0, {333}, {100, 100, 192}, {}, never},
         {"above the rate's top: clamped", 44100.0, {700}, {30000, 22040, 12}, {}, never},
         {"a slope between steps runs the next", 22050.0, {256}, {1234.5f, 20, 30}, {}, never},
-        {"left and slope change mid-run", 44100.0, {300, 2000}, {4000, 4000, 24},
-         {150, 4000, 96}, 3},
+        {"left and slope change mid-run",
+         44100.0,
+         {300, 2000},
+         {4000, 4000, 24},
+         {150, 4000, 96},
+         3},
         {"lowest rate", 1002.0, {64}, {20, 400, 6}, {}, never},
     };
     const Stereo input = testSignal(12000);
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.what);
         const Stereo lv2 = throughLv2(c.rate, input, c.blocks, c.first, c.later, c.changeAt);
-        const Stereo vst = throughVst(static_cast<float>(c.rate), input, c.blocks, c.first,
-                                      c.later, c.changeAt);
+        const Stereo vst =
+            throughVst(static_cast<float>(c.rate), input, c.blocks, c.first, c.later, c.changeAt);
         EXPECT_FALSE(lv2 == input);
         EXPECT_TRUE(lv2 == vst);
     }

@@ -149,9 +149,9 @@ protected:
         vst.dispatch(vstEffect, effSetProgram, 0, program);
         PixelBuffer picture(316, 146);
         std::vector<std::uint32_t> pixels(316 * 146);
-        EXPECT_EQ(vst.dispatch(vstEffect, effVendorSpecific, 0x54764570, 316 * 146 * 4,
-                               pixels.data()),
-                  1);
+        EXPECT_EQ(
+            vst.dispatch(vstEffect, effVendorSpecific, 0x54764570, 316 * 146 * 4, pixels.data()),
+            1);
         for (int y = 0; y < 146; ++y) {
             for (int x = 0; x < 316; ++x)
                 picture.set(x, y, pixels[static_cast<std::size_t>(y * 316 + x)]);
