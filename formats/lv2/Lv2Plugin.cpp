@@ -70,8 +70,8 @@ void Lv2Plugin::takeControls() noexcept {
         const float* port = controls[index];
         if (port == nullptr) continue;
         const float value = *port;
-        // Compared bit for bit in effect: a NaN is taken (and ignored by the
-        // core) each time, which costs nothing.
+        // A NaN never equals what was seen: it is offered each time, and the
+        // core ignores it each time.
         if (value == seen[index]) continue;
         seen[index] = value;
         const double plain = index == kSlope
