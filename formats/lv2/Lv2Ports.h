@@ -1,5 +1,5 @@
-// The LV2 form's identity and ports, shared by the plug-in, its UI and the
-// Turtle the build writes: URIs, port indices, and the slope's dB/Oct steps.
+// The LV2 form's identity and ports, shared by the plug-in and its UI: the
+// URIs and port indices the bundle's Turtle declares, and the slope's unit.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +17,12 @@ enum Port : std::uint32_t {
     kOutputRight = 3,
     kLeftCutoffPort = 4,   // hertz
     kRightCutoffPort = 5,  // hertz
-    kSlopePort = 6,        // dB/Oct, one of kSlopeSteps
+    kSlopePort = 6,        // dB/Oct: the order times kDecibelsPerOrder
     kPeakPort = 7,         // output: the larger output peak of the last run
     kPortCount = 8
 };
 
-// The slope's enumeration: the engine's ten orders as dB/Oct (order times 6).
-constexpr int kSlopeStepCount = 10;
-constexpr int kSlopeSteps[kSlopeStepCount] = {6, 12, 18, 24, 36, 48, 72, 96, 144, 192};
+// The slope port's enumeration is the engine's ten orders in dB/Oct.
 constexpr double kDecibelsPerOrder = 6.0;
 
 // The control port of parameter index (0 left, 1 right, 2 slope), or
