@@ -23,7 +23,16 @@ set(TOVERA_INSTALL_BIN_DIR bin)
 set(TOVERA_INSTALL_MAN_DIR share/man/man1)
 
 install(TARGETS tovera_vst LIBRARY DESTINATION ${TOVERA_INSTALL_VST2_DIR})
-# (LV2 bundle: install(DIRECTORY ... DESTINATION lib/lv2/tovera.lv2) once it is built.)
+# The LV2 bundle: its two shared objects and the Turtle the build wrote.
+if(TARGET tovera_lv2)
+  set(TOVERA_INSTALL_LV2_DIR lib/lv2/tovera.lv2)
+  install(TARGETS tovera_lv2 LIBRARY DESTINATION ${TOVERA_INSTALL_LV2_DIR})
+  if(TARGET tovera_lv2_ui)
+    install(TARGETS tovera_lv2_ui LIBRARY DESTINATION ${TOVERA_INSTALL_LV2_DIR})
+  endif()
+  install(FILES ${TOVERA_LV2_BUNDLE}/manifest.ttl ${TOVERA_LV2_BUNDLE}/tovera.ttl
+                ${TOVERA_LV2_BUNDLE}/presets.ttl DESTINATION ${TOVERA_INSTALL_LV2_DIR})
+endif()
 # (CLAP plug-in: install(TARGETS ... DESTINATION lib/clap) once it is built.)
 
 if(TARGET tovera)
@@ -46,7 +55,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovera)
 set(CPACK_PACKAGE_VENDOR "Quenz digital signal processing")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo high-pass filter plug-in (VST 2.x) and its command-line host")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stereo high-pass filter plug-in (VST 2.x, LV2) and its command-line host")
 set(CPACK_PACKAGE_CONTACT "Quenz digital signal processing <tovera@quenz.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -59,7 +68,8 @@ share one slope of 6 to 192 dB/octave (a digital Butterworth high-pass of
 order 1 to 32 in double precision).
 
 The package holds the Linux VST 2.x module (/usr/lib/vst/tovera.so, where
-Ardour, qtractor and other Linux hosts look for plug-ins) and tovera, a
+Ardour, qtractor and other Linux hosts look for plug-ins), the same filter
+as an LV2 bundle with its editor (/usr/lib/lv2/tovera.lv2) and tovera, a
 command-line host that filters audio files, plots the response and writes
 presets.")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch

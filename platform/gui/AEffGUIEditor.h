@@ -40,6 +40,8 @@ public:
     // events wait, for hosts that run the editor from their own main loop
     // (idle() then delivers them); -1 when closed or where there is none.
     int eventDescriptor() const { return frame != nullptr ? frame->eventDescriptor() : -1; }
+    // The open window's native handle (an X11 window id), or 0 while closed.
+    std::uintptr_t nativeHandle() const { return frame != nullptr ? frame->nativeHandle() : 0; }
 
     // [editor] While closed: the backend the editor's windows are made
     // through from now on; the platform's until another is given.

@@ -67,6 +67,8 @@ public:
     std::unique_ptr<gui::BackendPopup> openPopup(const CRect& area);
     // The backend window's event descriptor, or -1.
     int eventDescriptor() const { return window != nullptr ? window->eventDescriptor() : -1; }
+    // The backend window's native handle, or 0.
+    std::uintptr_t nativeHandle() const { return window != nullptr ? window->nativeHandle() : 0; }
 
 private:
     void mouseDown(const CPoint& where, int buttons) override;

@@ -62,6 +62,9 @@ public:
     // A file descriptor that turns readable when events wait (for hosts that
     // watch descriptors in their own main loop), or -1 where there is none.
     virtual int eventDescriptor() const { return -1; }
+    // The platform's handle of the window (an X11 window id), for formats
+    // that hand the editor's window to the host; 0 where there is none.
+    virtual std::uintptr_t nativeHandle() const { return 0; }
 };
 
 class Backend {

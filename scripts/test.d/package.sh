@@ -17,7 +17,7 @@ installed() { dpkg-query -W -f='${Status}' tovera 2>/dev/null | grep -q 'install
 purge() { $sudo apt-get remove --purge -y -qq tovera >/dev/null; }
 # Folders the package puts files into, and the package's own.
 watched=(/usr/lib/vst /usr/local/lib/vst /usr/bin/tovera /usr/share/man/man1/tovera.1.gz
-         /usr/share/doc/tovera)
+         /usr/share/doc/tovera /usr/lib/lv2)
 snapshot() { find "${watched[@]}" -maxdepth 1 2>/dev/null | sort || true; }
 
 work=$(mktemp -d)
@@ -38,7 +38,9 @@ echo "depends: $(dpkg-query -W -f='${Depends}' tovera)"
 dpkg-query -W -f='${Depends}' tovera | grep -q libsndfile1 ||
   { echo "the dependencies lack libsndfile1: dpkg-shlibdeps did not run?"; exit 1; }
 dpkg -L tovera >"$work/owned"
-for file in "$module" /usr/bin/tovera /usr/share/man/man1/tovera.1.gz; do
+bundle=/usr/lib/lv2/tovera.lv2
+for file in "$module" /usr/bin/tovera /usr/share/man/man1/tovera.1.gz \
+            $bundle/{manifest.ttl,tovera.ttl,presets.ttl,tovera_lv2.so,tovera_lv2_ui.so}; do
   grep -qxF "$file" "$work/owned" || { echo "the package lacks $file"; exit 1; }
 done
 
@@ -49,7 +51,13 @@ echo "tovera loads $loaded"
 [ "$(man -w tovera)" = /usr/share/man/man1/tovera.1.gz ] || { echo "man does not find tovera(1)"; exit 1; }
 
 # No plug-in path anywhere: each host uses its own default folders.
-unset LXVST_PATH LXVST_PLUGINS VST_PATH VST_PLUGINS VST2_PATH
+unset LXVST_PATH LXVST_PLUGINS VST_PATH VST_PLUGINS VST2_PATH LV2_PATH
+
+# LV2 hosts (lilv) find the installed bundle in LV2's standard folders.
+found=$(HOME="$work" lv2info urn:quenz:tovera | sed -n 's/^[[:space:]]*Bundle:[[:space:]]*//p' |
+        head -n 1)
+echo "lv2info: $found"
+[ "$found" = "file://$bundle/" ] || { echo "lilv does not find the installed bundle"; exit 1; }
 
 # Ardour: a first look through its folders puts the new module into its scan
 # log; its scanner then scans what Ardour listed (as "Scan for new plug-ins"

@@ -9,15 +9,13 @@ set -euo pipefail
 module=$1
 here=$(cd "$(dirname "$0")" && pwd)
 scanner=/usr/lib/ardour7/ardour-vst-scanner
-command -v ardour7-lua >/dev/null || { echo "missing ardour7-lua (package ardour)"; exit 1; }
 # The system Python, which has the Debian numpy (a PATH may put another first).
 python=/usr/bin/python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME="$work/home"
-mkdir -p "$HOME/.config/ardour7/export" "$work/vst"
-cp "$here"/export/* "$HOME/.config/ardour7/export/"
+source "$here/ardour_common.sh"
+mkdir -p "$work/vst"
 cp "$module" "$work/vst/tovera.so"
 
 # Ardour finds a Linux VST only through its scan cache, and trusts the cache
@@ -25,36 +23,9 @@ cp "$module" "$work/vst/tovera.so"
 LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 "$scanner" -f "$work/vst/tovera.so" >/dev/null
 touch -d '1 hour ago' "$work/vst/tovera.so"
 
-export TOVERA_LUA_DIR="$here"
 export LXVST_PATH="$work/vst"
-export TOVERA_SESSION_DIR="$work/session"
-export TOVERA_EXPORT_PRESET=0b9d2f4e-7c31-4a8b-b5e2-3d6f1a9c8e70
 export TOVERA_PROGRAM="800 Hz L 1 kHz R"
-export TOVERA_SECONDS=16
 left_hz=800 right_hz=1000 order=4 program=2
-
-# Ardour 7.3's headless export corrupts its own heap now and then, also with
-# no plug-in at all (seen in about one run in four): a run that Ardour ends
-# with a signal is repeated; a script error or a failed check is not.
-run_ardour() {  # script, export dir, files a failed attempt leaves
-  local script=$1 out=$2 attempt status
-  for attempt in 1 2 3 4 5 6 7 8; do
-    rm -rf "$out"
-    set +e
-    TOVERA_EXPORT_DIR="$out" timeout 300 ardour7-lua "$here/$script" >"$work/ardour.log" 2>&1
-    status=$?
-    set -e
-    [ $status -eq 0 ] && return 0
-    if [ $status -lt 128 ] || [ $status -eq 124 ]; then
-      cat "$work/ardour.log"; echo "ardour7-lua $script failed ($status)"; return 1
-    fi
-    echo "Ardour ended with signal $((status - 128)) in attempt $attempt of $script; again"
-    shift 2
-    rm -rf "$@"
-    set -- "$script" "$out" "$@"
-  done
-  cat "$work/ardour.log"; echo "Ardour crashed in every attempt"; return 1
-}
 
 chunk_of() {  # session file: the plug-in's chunk, base64, and its program
   "$python" - "$1" <<'PY'

@@ -50,6 +50,7 @@ public:
     std::unique_ptr<BackendPopup> openPopup(const CRect& area) override;
     // The window's own connection to the X server.
     int eventDescriptor() const override { return ConnectionNumber(display); }
+    std::uintptr_t nativeHandle() const override { return static_cast<std::uintptr_t>(window); }
 
     Display* getDisplay() const { return display; }
     Window id() const { return window; }
