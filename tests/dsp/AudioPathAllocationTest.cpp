@@ -50,7 +50,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(AudioPathAllocation, CounterSeesAnAllocation) {
-    EXPECT_EQ(allocationsDuring([] { delete new int(1); }), 1);
+    // Kept in a volatile pointer: a compiler may drop a new whose result
+    // nothing can see.
+    EXPECT_EQ(allocationsDuring([] {
+                  int* volatile kept = new int(1);
+                  delete kept;
+              }),
+              1);
 }
 
 TEST(AudioPathAllocation, ProcessingAndPeakReadsDoNotAllocate) {
