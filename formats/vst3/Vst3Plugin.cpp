@@ -151,7 +151,6 @@ vst3::tresult Vst3Plugin::setState(vst3::IBStream* state) {
     unsigned char chunk[kStateCapacity];
     const std::size_t size = readAll(state, chunk, sizeof chunk);
     if (size > sizeof chunk || !core->setChunk(chunk, size, false)) return vst3::kResultFalse;
-    announceNewValues();
     return vst3::kResultOk;
 }
 
@@ -243,8 +242,8 @@ vst3::tresult Vst3Plugin::process(vst3::ProcessData& data) noexcept {
                     if (offset < nextOffset) nextOffset = offset;
                     break;
                 }
-                core->setParameter(static_cast<int>(queues[q]->getParameterId()),
-                                   static_cast<float>(value));
+                applyNormalized(static_cast<int>(queues[q]->getParameterId()),
+                                static_cast<float>(value));
                 ++nextPoints[q];
             }
         }
@@ -256,6 +255,13 @@ vst3::tresult Vst3Plugin::process(vst3::ProcessData& data) noexcept {
         data.outputs[b].silenceFlags = 0;
     }
     return vst3::kResultOk;
+}
+
+void Vst3Plugin::applyNormalized(int index, float normalized) noexcept {
+    // Hosts hand back the values they read (Ardour after a state restore, in
+    // the next block's queues); such an echo must not move the plain value,
+    // which the way through the mapping and back would.
+    if (normalized != core->getParameter(index)) core->setParameter(index, normalized);
 }
 
 void Vst3Plugin::processSlice(vst3::ProcessData& data, int start, int frames) noexcept {
@@ -393,14 +399,14 @@ vst3::tresult Vst3Plugin::setParamNormalized(vst3::ParamID id, vst3::ParamValue 
     if (!std::isfinite(value)) return vst3::kInvalidArgument;
     if (id == kProgramParamId) {
         const int program = programFromNormalized(value);
-        if (program != core->getProgram()) {
-            core->setProgram(program);
-            announceNewValues();
-        }
+        // No restartComponent from here: the host asked, and reads the
+        // values back (Ardour 7 waits inside that call for its own process
+        // thread and hangs when it comes from setParamNormalized).
+        if (program != core->getProgram()) core->setProgram(program);
         return vst3::kResultOk;
     }
     if (!isCoreParameter(id)) return vst3::kInvalidArgument;
-    core->setParameter(static_cast<int>(id), static_cast<float>(clampNormalized(value)));
+    applyNormalized(static_cast<int>(id), static_cast<float>(clampNormalized(value)));
     return vst3::kResultOk;
 }
 
@@ -415,10 +421,6 @@ vst3::tresult Vst3Plugin::setComponentHandler(vst3::IComponentHandler* newHandle
 vst3::IPlugView* Vst3Plugin::createView(vst3::FIDString name) {
     if (editor == nullptr || name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
     return new (std::nothrow) Vst3EditorView(this);
-}
-
-void Vst3Plugin::announceNewValues() noexcept {
-    if (handler != nullptr) handler->restartComponent(vst3::kParamValuesChanged);
 }
 
 // --- the program list -------------------------------------------------------------------

@@ -151,8 +151,9 @@ private:
     void sampleRateChanged(float rate) noexcept override;
 
     void tearDown() noexcept;
-    // [control] Tells the host that every value may have changed.
-    void announceNewValues() noexcept;
+    // [any thread] A core parameter's new normalized value, unless it is
+    // the value already in force.
+    void applyNormalized(int index, float normalized) noexcept;
     // [audio]
     void processSlice(vst3::ProcessData& data, int start, int frames) noexcept;
 

@@ -174,7 +174,7 @@ TEST_F(Vst3Instance, FactoryProgramsAppearAsTheRootUnitsProgramList) {
     EXPECT_EQ(info.stepCount, 3);
     EXPECT_EQ(info.unitId, unit.id);
     ASSERT_EQ(controller->setParamNormalized(info.id, 2.0 / 3.0), vst3::kResultOk);
-    EXPECT_EQ(handler.restarts, 1);
+    EXPECT_EQ(handler.restarts, 0);  // the host asked: it reads the values back
     EXPECT_DOUBLE_EQ(controller->getParamNormalized(info.id), 2.0 / 3.0);
     reference.host.dispatch(reference.effect, effSetProgram, 0, 2);
     for (int index = 0; index < 3; ++index) {

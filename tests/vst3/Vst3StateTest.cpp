@@ -53,7 +53,7 @@ TEST_F(Vst3State, RoundTripIntoANewInstanceThroughEitherHalf) {
         for (vst3::ParamID id = 0; id < 3; ++id) {
             EXPECT_EQ(otherController->getParamNormalized(id), controller->getParamNormalized(id));
         }
-        EXPECT_EQ(handler.restarts, 1);  // the host learns of the new values
+        EXPECT_EQ(handler.restarts, 0);  // the host asked: it reads the values back
         MemoryStream again;
         ASSERT_EQ(other->getState(&again), vst3::kResultOk);
         EXPECT_EQ(again.bytes, saved);
@@ -100,6 +100,28 @@ TEST_F(Vst3State, MalformedStreamsAreRefusedWholeAndChangeNothing) {
     EXPECT_EQ(component->setState(nullptr), vst3::kInvalidArgument);
     EXPECT_EQ(component->getState(nullptr), vst3::kInvalidArgument);
     EXPECT_EQ(state(), before);
+}
+
+TEST_F(Vst3State, HostsEchoingTheValuesTheyReadLeaveTheStateAsRestored) {
+    // A bank whose current program holds plain values the mapping cannot
+    // give back exactly; hosts read the normalized values after a restore
+    // and hand them back, through the controller and through the queues.
+    std::vector<unsigned char> bank = state();
+    const float plain[3] = {800.0f, 1000.0f, 4.0f};
+    std::memcpy(bank.data() + 4, plain, sizeof plain);
+    MemoryStream stream(bank);
+    ASSERT_EQ(component->setState(&stream), vst3::kResultOk);
+    ASSERT_EQ(state(), bank);
+    start(vst3::kSample32);
+    ParameterChanges changes;
+    for (vst3::ParamID id = 0; id < 3; ++id) {
+        const double read = controller->getParamNormalized(id);
+        ASSERT_EQ(controller->setParamNormalized(id, read), vst3::kResultOk);
+        changes.add(id, 0, read);
+    }
+    StereoBlock<float> block(64);
+    ASSERT_EQ(process(block, 0, 64, &changes), vst3::kResultOk);
+    EXPECT_EQ(state(), bank);
 }
 
 }  // namespace
