@@ -1,8 +1,6 @@
 // The test host's VST 3 objects and the module loader.
 #include "tests/vst3/Vst3HostObjects.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -109,33 +107,6 @@ vst3::tresult RecordingHandler::endEdit(vst3::ParamID id) {
 vst3::tresult RecordingHandler::restartComponent(vst3::int32) {
     ++restarts;
     return vst3::kResultOk;
-}
-
-Vst3Module::Vst3Module(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
-    if (handle == nullptr) throw std::runtime_error(std::string("cannot load ") + path);
-    using EntryProc = bool (*)(void*);
-    auto entry = reinterpret_cast<EntryProc>(symbol("ModuleEntry"));
-    auto getFactory = reinterpret_cast<vst3::GetFactoryProc>(symbol("GetPluginFactory"));
-    if (entry == nullptr || getFactory == nullptr || !entry(handle)) {
-        throw std::runtime_error("the module has no VST 3 entry");
-    }
-    pluginFactory = getFactory();
-    if (pluginFactory == nullptr) throw std::runtime_error("the module gave no factory");
-}
-
-Vst3Module::~Vst3Module() {
-    if (pluginFactory != nullptr) pluginFactory->release();
-    using ExitProc = bool (*)();
-    if (auto exitModule = reinterpret_cast<ExitProc>(symbol("ModuleExit"))) exitModule();
-    dlclose(handle);
-}
-
-void* Vst3Module::symbol(const char* name) const { return dlsym(handle, name); }
-
-std::vector<char> Vst3Module::classId() const {
-    vst3::PClassInfo info{};
-    if (pluginFactory->getClassInfo(0, &info) != vst3::kResultOk) return std::vector<char>(16, 0);
-    return std::vector<char>(info.cid, info.cid + 16);
 }
 
 std::string narrow(const vst3::char16* text) {
