@@ -11,6 +11,9 @@
 # Further plug-in forms go beside it when they exist:
 #   lib/lv2/tovera.lv2/           the LV2 bundle (LV2's standard folder)
 #   lib/clap/tovera.clap          the CLAP plug-in (CLAP's standard folder)
+#   lib/vst3/toVera.vst3/         the VST 3 bundle (VST 3's standard folder;
+#                                 Ardour and other hosts scan /usr/lib/vst3,
+#                                 /usr/local/lib/vst3 and ~/.vst3)
 #
 # scripts/package makes the Debian package from these rules (CPack, DEB).
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
@@ -25,6 +28,9 @@ set(TOVERA_INSTALL_MAN_DIR share/man/man1)
 install(TARGETS tovera_vst LIBRARY DESTINATION ${TOVERA_INSTALL_VST2_DIR})
 # (LV2 bundle: install(DIRECTORY ... DESTINATION lib/lv2/tovera.lv2) once it is built.)
 # (CLAP plug-in: install(TARGETS ... DESTINATION lib/clap) once it is built.)
+# The VST 3 bundle as the build lays it out: toVera.vst3/Contents/x86_64-linux/toVera.so.
+install(TARGETS tovera_vst3
+        LIBRARY DESTINATION lib/vst3/toVera.vst3/Contents/x86_64-linux)
 
 if(TARGET tovera)
   install(TARGETS tovera RUNTIME DESTINATION ${TOVERA_INSTALL_BIN_DIR})
