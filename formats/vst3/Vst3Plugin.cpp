@@ -22,6 +22,9 @@ constexpr std::size_t kStateCapacity = 256;
 // Queues the audio thread follows at once: more than the parameters there are.
 constexpr int kMaxQueues = 8;
 
+static_assert(Vst3Plugin::kParameterCount == kNumParams,
+              "the adapter follows the core's parameters");
+
 bool isCoreParameter(vst3::ParamID id) { return id < static_cast<vst3::ParamID>(kNumParams); }
 
 // The program a normalized program-parameter value selects.
@@ -77,6 +80,10 @@ vst3::tresult Vst3Plugin::initialize(vst3::FUnknown*) {
         core->init();
         editor = allocate<FilterEditor>(nullptr, this, core->getCutoffMapping());
         core->setObserver(this);
+        // The defaults hosts reset to: program 0 as the factory made it.
+        for (int index = 0; index < kNumParams; ++index) {
+            defaults[index] = core->getParameter(index);
+        }
     } catch (...) {
         tearDown();
         return vst3::kOutOfMemory;
@@ -326,7 +333,7 @@ vst3::tresult Vst3Plugin::getParameterInfo(vst3::int32 paramIndex, vst3::Paramet
     copyToUtf16(info.shortTitle, 128, parameter->getName().c_str());
     copyToUtf16(info.units, 128, parameter->getLabel().c_str());
     info.stepCount = paramIndex == kSlope ? kSlopeSteps : 0;
-    info.defaultNormalizedValue = core->getParameter(paramIndex);
+    info.defaultNormalizedValue = defaults[paramIndex];
     info.flags = vst3::ParameterInfo::kCanAutomate;
     if (paramIndex == kSlope) info.flags |= vst3::ParameterInfo::kIsList;
     return vst3::kResultOk;

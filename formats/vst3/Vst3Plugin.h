@@ -24,6 +24,8 @@ public:
     // The program-change parameter that selects one of the factory programs.
     static constexpr vst3::ParamID kProgramParamId = 100;
     static constexpr vst3::ProgramListID kProgramListId = 0;
+    // The core's parameters (0 left cut-off, 1 right cut-off, 2 slope).
+    static constexpr int kParameterCount = 3;
 
     // Creates nothing but the object: the core and the editor come with
     // initialize. The reference count starts at 1, held by the caller.
@@ -163,4 +165,5 @@ private:
     FilterEditor* editor = nullptr;
     vst3::IComponentHandler* handler = nullptr;
     bool active = false;
+    float defaults[kParameterCount] = {};
 };

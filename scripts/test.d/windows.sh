@@ -66,7 +66,7 @@ win64_tests=(math_consistency_tests dsp_tests editor_control_tests filter_editor
 cross_build "$build/win64" mingw-x86_64.cmake tovera_vst scenario_host tovera_vst3 vst3_scenario \
   "${win64_tests[@]}"
 stage "the x86-64 cross build"
-regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables|vst3_module_scenario)\$"
+regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables|vst3_module_scenario|vst3_module_pe_tables)\$"
 ctest --test-dir "$build/win64" -j"$jobs" --output-on-failure -R "$regex"
 stage "the x86-64 tests under 64-bit Wine"
 

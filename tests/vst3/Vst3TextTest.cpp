@@ -14,6 +14,9 @@ using Vst3Texts = Vst3Fixture;
 
 TEST_F(Vst3Texts, RecordsNameTheVst2ParametersWithTheSlopeAsAList) {
     Vst2Reference reference;
+    // Defaults are the factory's program 0, whatever the values are now.
+    controller->setParamNormalized(0, 0.01);
+    controller->setParamNormalized(2, 1.0);
     ASSERT_EQ(controller->getParameterCount(), 4);
     for (int index = 0; index < 3; ++index) {
         vst3::ParameterInfo info{};
