@@ -249,8 +249,10 @@ vst3::tresult Vst3Plugin::process(vst3::ProcessData& data) noexcept {
                     if (offset < nextOffset) nextOffset = offset;
                     break;
                 }
+                // Clamped in double first: a host's huge value must not
+                // overflow the conversion to float.
                 applyNormalized(static_cast<int>(queues[q]->getParameterId()),
-                                static_cast<float>(value));
+                                static_cast<float>(clampNormalized(value)));
                 ++nextPoints[q];
             }
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -178,9 +179,11 @@ TEST_F(Vst3Audio, HostileProcessDataChangesNothingElse) {
     mono.numChannels = 1;
     mono.channelBuffers32 = block.in;
     ParameterChanges changes;
-    changes.add(0, -5, 0.5);       // before the block: at its start
-    changes.add(7, 3, 0.5);        // no such parameter
-    changes.add(1, 1 << 30, 0.5);  // after the block: at its end
+    changes.add(0, -5, 0.5);           // before the block: at its start
+    changes.add(7, 3, 0.5);            // no such parameter
+    changes.add(1, 1 << 30, 0.5);      // after the block: at its end
+    changes.add(2, 9, 1.0e300);        // far beyond the range: its end
+    changes.add(2, 10, std::nan(""));  // no number: ignored
     vst3::ProcessData data{};
     data.symbolicSampleSize = vst3::kSample32;
     data.numSamples = 64;
@@ -191,6 +194,7 @@ TEST_F(Vst3Audio, HostileProcessDataChangesNothingElse) {
     EXPECT_EQ(block.outL, std::vector<float>(64, 9.0f));  // one channel: nothing processed
     EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(0)), 0.5f);
     EXPECT_FLOAT_EQ(static_cast<float>(controller->getParamNormalized(1)), 0.5f);
+    EXPECT_EQ(controller->getParamNormalized(2), 1.0);
     data.symbolicSampleSize = 5;
     data.inputParameterChanges = nullptr;
     EXPECT_EQ(processor->process(data), vst3::kResultOk);
