@@ -65,7 +65,8 @@ share one slope of 6 to 192 dB/octave (a digital Butterworth high-pass of
 order 1 to 32 in double precision).
 
 The package holds the Linux VST 2.x module (/usr/lib/vst/tovera.so, where
-Ardour, qtractor and other Linux hosts look for plug-ins) and tovera, a
+Ardour, qtractor and other Linux hosts look for plug-ins), the same plug-in
+as a VST 3 bundle (/usr/lib/vst3/toVera.vst3) and tovera, a
 command-line host that filters audio files, plots the response and writes
 presets.")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
