@@ -3,7 +3,8 @@
 // the factory's and parameters' texts, the texts read back, the program
 // names, the state, and audio in 32 and 64 bits with parameter changes at
 // sample offsets. With --reference it compares every file byte for byte with
-// another run's (the Linux module's, for a Windows module under Wine).
+// another run's (the Linux module's, for a Windows module under Wine). On
+// Windows the plug view is also attached to a real window of the host.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/vst3/Vst3View.h"
 #include "tests/vst3/Vst3HostObjects.h"
 #include "tests/windows/ModuleLoader.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <set>
+
+#include "tests/support/GdiCapture.h"
+#endif
 
 namespace {
 
@@ -129,6 +139,70 @@ std::string texts(vst3::IPluginFactory* factory, vst3::IEditController* controll
     return out.str();
 }
 
+#ifdef _WIN32
+LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+// The host's message loop for a while; the view idles on its own window's timer.
+void runMessages(int milliseconds) {
+    for (int elapsed = 0; elapsed < milliseconds; elapsed += 20) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(20);
+    }
+}
+
+// The view in a top-level window of the host: one child window of the
+// view's size showing the panel, gone again once the view is removed.
+std::vector<std::string> checkView(vst3::IEditController* controller) {
+    std::vector<std::string> failures;
+    vst3::IPlugView* view = controller->createView("editor");
+    if (view == nullptr) return {"view: createView gave none"};
+    vst3::ViewRect size{};
+    view->getSize(&size);
+    const int width = size.right - size.left, height = size.bottom - size.top;
+    WNDCLASSA hostClass{};
+    hostClass.lpfnWndProc = hostProc;
+    hostClass.hInstance = GetModuleHandleA(nullptr);
+    hostClass.lpszClassName = "ToveraVst3ScenarioHost";
+    RegisterClassA(&hostClass);
+    HWND host = CreateWindowExA(0, hostClass.lpszClassName, "toVera VST 3 host",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width + 64, height + 64,
+                                nullptr, nullptr, hostClass.hInstance, nullptr);
+    if (host == nullptr) {
+        failures.push_back("view: no host window (is there a display?)");
+    } else if (view->isPlatformTypeSupported(vst3::kPlatformTypeHWND) != vst3::kResultTrue ||
+               view->attached(host, vst3::kPlatformTypeHWND) != vst3::kResultOk) {
+        failures.push_back("view: refused the host's HWND");
+    } else {
+        runMessages(400);
+        HWND child = GetWindow(host, GW_CHILD);
+        RECT client{};
+        if (child == nullptr || !GetClientRect(child, &client) || client.right != width ||
+            client.bottom != height) {
+            failures.push_back("view: no window of its size in the host's");
+        } else {
+            const auto pixels = testing_win32::captureWindow(child, width, height);
+            const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
+            if (colours.size() < 16) failures.push_back("view: the window shows no panel");
+            std::printf("view: a %d x %d window of %d colours\n", width, height,
+                        static_cast<int>(colours.size()));
+        }
+        view->removed();
+        runMessages(40);
+        if (GetWindow(host, GW_CHILD) != nullptr) failures.push_back("view: removed left a window");
+    }
+    view->release();
+    if (host != nullptr) DestroyWindow(host);
+    UnregisterClassA(hostClass.lpszClassName, hostClass.hInstance);
+    return failures;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -182,6 +256,13 @@ int main(int argc, char** argv) {
     MemoryStream state;
     component->getState(&state);
     files.emplace_back("vst3_state.bin", std::string(state.bytes.begin(), state.bytes.end()));
+    int status = 0;
+#ifdef _WIN32
+    for (const std::string& failure : checkView(controller)) {
+        std::printf("%s\n", failure.c_str());
+        status = 1;
+    }
+#endif
 
     component->terminate();
     units->release();
@@ -191,7 +272,6 @@ int main(int argc, char** argv) {
     factory->release();
     unload();
 
-    int status = 0;
     for (const auto& file : files) {
         writeFile(outDir + "/" + file.first, file.second);
         if (argc != 5) continue;
