@@ -11,6 +11,9 @@
 # Further plug-in forms go beside it when they exist:
 #   lib/lv2/tovera.lv2/           the LV2 bundle (LV2's standard folder)
 #   lib/clap/tovera.clap          the CLAP plug-in (CLAP's standard folder)
+#   lib/vst3/toVera.vst3/         the VST 3 bundle (VST 3's standard folder;
+#                                 Ardour and other hosts scan /usr/lib/vst3,
+#                                 /usr/local/lib/vst3 and ~/.vst3)
 #
 # scripts/package makes the Debian package from these rules (CPack, DEB).
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
@@ -34,6 +37,9 @@ if(TARGET tovera_lv2)
                 ${TOVERA_LV2_BUNDLE}/presets.ttl DESTINATION ${TOVERA_INSTALL_LV2_DIR})
 endif()
 # (CLAP plug-in: install(TARGETS ... DESTINATION lib/clap) once it is built.)
+# The VST 3 bundle as the build lays it out: toVera.vst3/Contents/x86_64-linux/toVera.so.
+install(TARGETS tovera_vst3
+        LIBRARY DESTINATION lib/vst3/toVera.vst3/Contents/x86_64-linux)
 
 if(TARGET tovera)
   install(TARGETS tovera RUNTIME DESTINATION ${TOVERA_INSTALL_BIN_DIR})
@@ -69,7 +75,8 @@ order 1 to 32 in double precision).
 
 The package holds the Linux VST 2.x module (/usr/lib/vst/tovera.so, where
 Ardour, qtractor and other Linux hosts look for plug-ins), the same filter
-as an LV2 bundle with its editor (/usr/lib/lv2/tovera.lv2) and tovera, a
+as an LV2 bundle with its editor (/usr/lib/lv2/tovera.lv2) and as a VST 3
+bundle (/usr/lib/vst3/toVera.vst3), and tovera, a
 command-line host that filters audio files, plots the response and writes
 presets.")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch

@@ -16,8 +16,8 @@ sudo=""
 installed() { dpkg-query -W -f='${Status}' tovera 2>/dev/null | grep -q 'install ok installed'; }
 purge() { $sudo apt-get remove --purge -y -qq tovera >/dev/null; }
 # Folders the package puts files into, and the package's own.
-watched=(/usr/lib/vst /usr/local/lib/vst /usr/bin/tovera /usr/share/man/man1/tovera.1.gz
-         /usr/share/doc/tovera /usr/lib/lv2)
+watched=(/usr/lib/vst /usr/local/lib/vst /usr/lib/vst3 /usr/bin/tovera
+         /usr/share/man/man1/tovera.1.gz /usr/share/doc/tovera /usr/lib/lv2)
 snapshot() { find "${watched[@]}" -maxdepth 1 2>/dev/null | sort || true; }
 
 work=$(mktemp -d)
@@ -39,7 +39,8 @@ dpkg-query -W -f='${Depends}' tovera | grep -q libsndfile1 ||
   { echo "the dependencies lack libsndfile1: dpkg-shlibdeps did not run?"; exit 1; }
 dpkg -L tovera >"$work/owned"
 bundle=/usr/lib/lv2/tovera.lv2
-for file in "$module" /usr/bin/tovera /usr/share/man/man1/tovera.1.gz \
+for file in "$module" /usr/lib/vst3/toVera.vst3/Contents/x86_64-linux/toVera.so /usr/bin/tovera \
+            /usr/share/man/man1/tovera.1.gz \
             $bundle/{manifest.ttl,tovera.ttl,presets.ttl,tovera_lv2.so,tovera_lv2_ui.so}; do
   grep -qxF "$file" "$work/owned" || { echo "the package lacks $file"; exit 1; }
 done

@@ -21,10 +21,13 @@ scripts/windows/install-wine32
 stage "installing the 32-bit Wine"
 
 # The Linux module's run of the scenario: the reference.
-cmake --build "$build/plain" -j"$jobs" --target scenario_host tovera_vst >/dev/null
+cmake --build "$build/plain" -j"$jobs" --target scenario_host tovera_vst vst3_scenario tovera_vst3 \
+  >/dev/null
 reference=$build/windows-reference
 mkdir -p "$reference"
 "$build/plain/tests/windows/scenario_host" "$build/plain/shell/tovera.so" "$reference" >/dev/null
+"$build/plain/tests/vst3/vst3_scenario" \
+  "$build/plain/toVera.vst3/Contents/x86_64-linux/toVera.so" "$reference" >/dev/null
 stage "the Linux reference"
 
 # One display for every Windows program of this step.
@@ -57,12 +60,13 @@ cross_build() {  # dir, toolchain, targets...
 # MinGW's standard printf), the version read-out from the version resource,
 # the editor in real windows and the DLL entry. The scenario compares the
 # texts and chunks; the editor tests compare the pictures, bitmap resources
-# included.
+# included. The VST 3 bundle's module runs its own scenario the same way.
 win64_tests=(math_consistency_tests dsp_tests editor_control_tests filter_editor_tests
              win32_editor_tests win32_dll_entry_tests)
-cross_build "$build/win64" mingw-x86_64.cmake tovera_vst scenario_host "${win64_tests[@]}"
+cross_build "$build/win64" mingw-x86_64.cmake tovera_vst scenario_host tovera_vst3 vst3_scenario \
+  "${win64_tests[@]}"
 stage "the x86-64 cross build"
-regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables)\$"
+regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables|vst3_module_scenario|vst3_module_pe_tables)\$"
 ctest --test-dir "$build/win64" -j"$jobs" --output-on-failure -R "$regex"
 stage "the x86-64 tests under 64-bit Wine"
 

@@ -4,36 +4,71 @@
 # factory program, exports, saves (the bank chunk goes into the session
 # file), reloads and exports again. Both exports must show the program's
 # filter, and the reloaded instance must hand back the chunk that was saved.
-# Usage: ardour_session.sh MODULE
+# Usage: ardour_session.sh MODULE [vst3]  (the VST 2.x tovera.so, or with vst3
+# the toVera.vst3 bundle, whose state Ardour keeps as a preset of two halves)
 set -euo pipefail
 module=$1
+format=${2:-vst2}
 here=$(cd "$(dirname "$0")" && pwd)
-scanner=/usr/lib/ardour7/ardour-vst-scanner
 # The system Python, which has the Debian numpy (a PATH may put another first).
 python=/usr/bin/python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$here/ardour_common.sh"
-mkdir -p "$work/vst"
-cp "$module" "$work/vst/tovera.so"
 
-# Ardour finds a Linux VST only through its scan cache, and trusts the cache
+# Ardour finds a plug-in only through its scan cache, and trusts the cache
 # only when the module is strictly older than it.
-LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 "$scanner" -f "$work/vst/tovera.so" >/dev/null
-touch -d '1 hour ago' "$work/vst/tovera.so"
+if [ "$format" = vst3 ]; then
+  # A bundle in the user's VST 3 folder, one of Ardour's defaults.
+  mkdir -p "$HOME/.vst3"
+  cp -r "$module" "$HOME/.vst3/toVera.vst3"
+  LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 /usr/lib/ardour7/ardour-vst3-scanner \
+    -f "$HOME/.vst3/toVera.vst3" >/dev/null
+  find "$HOME/.vst3" -exec touch -h -d '1 hour ago' {} +
+  export TOVERA_PLUGIN_TYPE=VST3
+else
+  mkdir -p "$work/vst"
+  cp "$module" "$work/vst/tovera.so"
+  LD_LIBRARY_PATH=/usr/lib/ardour7 timeout 60 /usr/lib/ardour7/ardour-vst-scanner \
+    -f "$work/vst/tovera.so" >/dev/null
+  touch -d '1 hour ago' "$work/vst/tovera.so"
+  export LXVST_PATH="$work/vst"
+  export TOVERA_PLUGIN_TYPE=LXVST
+fi
 
-export LXVST_PATH="$work/vst"
 export TOVERA_PROGRAM="800 Hz L 1 kHz R"
 left_hz=800 right_hz=1000 order=4 program=2
 
-chunk_of() {  # session file: the plug-in's chunk, base64, and its program
+chunk_of() {  # session file: the plug-in's bank chunk, base64, and its program
   "$python" - "$1" <<'PY'
-import sys, xml.etree.ElementTree as ET
-chunks = [c for c in ET.parse(sys.argv[1]).iter("chunk")]
-if len(chunks) != 1:
-    sys.exit(f"expected one plug-in chunk, found {len(chunks)}")
-print(chunks[0].get("program"), "".join(chunks[0].text.split()))
+import base64, struct, sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+holders = [(p, c) for p in root.iter() for c in p if c.tag == "chunk"]
+if len(holders) != 1:
+    sys.exit(f"expected one plug-in chunk, found {len(holders)}")
+parent, chunk = holders[0]
+text = "".join(chunk.text.split())
+program = chunk.get("program")
+if program is None:
+    # VST 3: a preset of the component's and the controller's state, and
+    # the program as the last factory preset loaded.
+    uri = parent.get("last-preset-uri", "")
+    program = str(int(uri.rsplit(":", 1)[1])) if uri.startswith("VST3-P:") else "none"
+    data = base64.b64decode(text)
+    if data[:4] != b"VST3":
+        sys.exit(f"the VST 3 state is no preset: {data[:8]!r}")
+    at = struct.unpack_from("<q", data, 40)[0]  # after 'VST3', version, class id
+    if data[at:at + 4] != b"List":
+        sys.exit("the VST 3 state has no chunk list")
+    halves = {}
+    for i in range(struct.unpack_from("<i", data, at + 4)[0]):
+        name, offset, size = struct.unpack_from("<4sqq", data, at + 8 + 20 * i)
+        halves[name] = data[offset:offset + size]
+    if b"Comp" not in halves or halves.get(b"Cont") != halves[b"Comp"]:
+        sys.exit(f"the component's and the controller's state differ: {halves!r}")
+    text = base64.b64encode(halves[b"Comp"]).decode()
+print(program, text)
 PY
 }
 

@@ -1,11 +1,12 @@
 #!/bin/sh
-# check-pe-tables.sh OBJDUMP MODULE.dll: the Windows module's tables as a
-# host and the loader see them. Exports: exactly VSTPluginMain and main,
-# undecorated. Imports: system DLLs only (no C++ runtime, libgcc or pthread
+# check-pe-tables.sh OBJDUMP MODULE.dll [EXPORTS]: the Windows module's tables
+# as a host and the loader see them. Exports: exactly VSTPluginMain and main
+# (or the sorted names EXPORTS lists), undecorated. Imports: system DLLs only (no C++ runtime, libgcc or pthread
 # DLL beside it). Resources: BITMAP 128 to 138 and one VERSIONINFO.
 set -eu
 objdump=$1
 module=$2
+expected=${3:-VSTPluginMain main}
 tables=$("$objdump" -p "$module")
 status=0
 
@@ -13,7 +14,7 @@ exports=$(printf '%s\n' "$tables" |
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
   sed -n 's/^[[:space:]]*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
 echo "exports: $exports"
-[ "$exports" = "VSTPluginMain main " ] || { echo "FAILED: exports must be VSTPluginMain and main"; status=1; }
+[ "$exports" = "$expected " ] || { echo "FAILED: exports must be $expected"; status=1; }
 
 imports=$(printf '%s\n' "$tables" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u | tr '\n' ' ')
 echo "imports: $imports"
