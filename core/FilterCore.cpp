@@ -48,6 +48,7 @@ FilterCore::FilterCore() noexcept = default;
 FilterCore::~FilterCore() {
     delete[] programBuffer;
     delete[] bankBuffer;
+    delete[] stateBuffer;
     deletePrograms(programs);
     releaseMappings(mappings);
     delete engine;
@@ -60,6 +61,7 @@ void FilterCore::init() {
     engine->setup(2, 2);
     programBuffer = allocateArray<unsigned char>(state_chunk::kProgramSize);
     bankBuffer = allocateArray<unsigned char>(state_chunk::kBankSize);
+    stateBuffer = allocateArray<unsigned char>(state_chunk::kStateSize);
     createMappings(mappings);
     createPrograms(programs);
     fillFactoryPresets(programs, *mappings[kCutoffMappingPosition],
@@ -314,15 +316,50 @@ std::size_t FilterCore::getChunk(void** data, bool isPreset) noexcept {
         *data = programBuffer;
         return kProgramSize;
     }
-    writeVersion(bankBuffer);
+    writeBankChunk(bankBuffer);
+    *data = bankBuffer;
+    return kBankSize;
+}
+
+void FilterCore::writeBankChunk(unsigned char* chunk) const noexcept {
+    using namespace state_chunk;
+    writeVersion(chunk);
     for (int p = 0; p < kBankPrograms; ++p) {
         for (int i = 0; i < kValuesPerProgram; ++i) {
-            writeValue(bankBuffer, valueOffset(p, i),
+            writeValue(chunk, valueOffset(p, i),
                        static_cast<float>(programAt(p)->getParameter(i)->getPlain()));
         }
     }
-    *data = bankBuffer;
-    return kBankSize;
+}
+
+std::size_t FilterCore::getState(void** data) noexcept {
+    using namespace state_chunk;
+    const std::lock_guard<std::mutex> lock(control);
+    if (currentProgram() == nullptr) {
+        return 0;
+    }
+    writeBankChunk(stateBuffer);
+    writeInt(stateBuffer, kBankSize, currentIndex.load());
+    *data = stateBuffer;
+    return kStateSize;
+}
+
+bool FilterCore::setState(const void* data, std::size_t size) noexcept {
+    using namespace state_chunk;
+    if (size == kBankSize) {
+        return setChunk(data, size, false);
+    }
+    if (data == nullptr || size != kStateSize || currentProgram() == nullptr) {
+        return false;
+    }
+    const auto* state = static_cast<const unsigned char*>(data);
+    const std::int32_t program = readInt(state, kBankSize);
+    if (!isAcceptable(state, kBankSize) || program < 0 || program >= kNumPrograms) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(control);
+    restoreBankChunk(state, program);
+    return true;
 }
 
 bool FilterCore::setChunk(const void* data, std::size_t size, bool isPreset) noexcept {
@@ -370,7 +407,7 @@ void FilterCore::restoreProgramChunk(const unsigned char* chunk) noexcept {
     showCurrentProgram();
 }
 
-void FilterCore::restoreBankChunk(const unsigned char* chunk) noexcept {
+void FilterCore::restoreBankChunk(const unsigned char* chunk, int program) noexcept {
     using namespace state_chunk;
     const ScopedFloatEnvironment environment;
     handOver.beginGroup();
@@ -378,6 +415,9 @@ void FilterCore::restoreBankChunk(const unsigned char* chunk) noexcept {
         for (int i = 0; i < kValuesPerProgram; ++i) {
             restoreValue(*programAt(p), i, readValue(chunk, valueOffset(p, i)));
         }
+    }
+    if (program >= 0) {
+        currentIndex.store(program);
     }
     limitCurrentCutoffs();
     handOver.endGroup();

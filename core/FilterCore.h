@@ -112,6 +112,16 @@ public:
     // of another size, version or with a value that is not finite.
     bool setChunk(const void* data, std::size_t size, bool isPreset) noexcept;
 
+    // [control] The whole state, for formats whose hosts keep no program
+    // number of their own: the bank chunk, then the current program
+    // (state_chunk::kStateSize bytes), in a buffer of the core's valid until
+    // the next getState; answers its size.
+    std::size_t getState(void** data) noexcept;
+    // [control] Restores getState's state whole: every program, then the
+    // saved one in force. A bank chunk alone restores the programs and keeps
+    // the current one. False, changing nothing, for anything else.
+    bool setState(const void* data, std::size_t size) noexcept;
+
     // [control] Every parameter of the current program to the observer.
     void showCurrentProgram() noexcept;
 
@@ -128,7 +138,10 @@ private:
     // Inside a group: the current program's cut-offs clamped for the rate.
     void limitCurrentCutoffs() noexcept;
     void restoreProgramChunk(const unsigned char* chunk) noexcept;
-    void restoreBankChunk(const unsigned char* chunk) noexcept;
+    // Every program from a bank chunk, then program (-1: the current one).
+    void restoreBankChunk(const unsigned char* chunk, int program = -1) noexcept;
+    // The bank chunk of every program into chunk.
+    void writeBankChunk(unsigned char* chunk) const noexcept;
     static void restoreValue(Program& program, int index, float value) noexcept;
 
     MappingList mappings;
@@ -141,6 +154,7 @@ private:
     float sampleRate = 44100.0f;
     unsigned char* programBuffer = nullptr;
     unsigned char* bankBuffer = nullptr;
+    unsigned char* stateBuffer = nullptr;
     CutFilterEngine* engine = nullptr;
     CoreObserver* observer = nullptr;
 };

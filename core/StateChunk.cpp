@@ -45,6 +45,14 @@ float readValue(const unsigned char* chunk, std::size_t offset) noexcept {
     return value;
 }
 
+void writeInt(unsigned char* chunk, std::size_t offset, std::int32_t value) noexcept {
+    store32(chunk + offset, static_cast<std::uint32_t>(value));
+}
+
+std::int32_t readInt(const unsigned char* chunk, std::size_t offset) noexcept {
+    return static_cast<std::int32_t>(load32(chunk + offset));
+}
+
 bool isAcceptable(const unsigned char* chunk, std::size_t size) noexcept {
     if (readVersion(chunk) != kVersion) {
         return false;

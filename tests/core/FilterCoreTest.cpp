@@ -1,6 +1,6 @@
-// The core as the formats that speak plain values use it: a plain value set
+// The core as the formats other than VST 2.x use it: a plain value set
 // directly runs exactly as the same value restored from a program chunk, and
-// is limited the same way.
+// is limited the same way; the whole state carries the current program.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,6 +101,75 @@ TEST(FilterCorePlainValues, LimitedAsAChunkIsAndNonsenseChangesNothing) {
             EXPECT_EQ(core.plain(i), changed ? c.expected : before[i]) << i;
         }
     }
+}
+
+std::vector<unsigned char> stateOf(FilterCore& core) {
+    void* data = nullptr;
+    const std::size_t size = core.getState(&data);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    return std::vector<unsigned char>(bytes, bytes + size);
+}
+
+TEST(FilterCoreState, CarriesEveryProgramAndTheCurrentOne) {
+    Core saved;
+    saved.core.setProgram(2);
+    saved.core.setParameterPlain(kLeftCutoff, 777.0);
+    const std::vector<unsigned char> state = stateOf(saved.core);
+    ASSERT_EQ(state.size(), state_chunk::kStateSize);
+    void* bank = nullptr;
+    ASSERT_EQ(saved.core.getChunk(&bank, false), state_chunk::kBankSize);
+    EXPECT_EQ(std::memcmp(state.data(), bank, state_chunk::kBankSize), 0);
+
+    Core restored;
+    ASSERT_TRUE(restored.core.setState(state.data(), state.size()));
+    EXPECT_EQ(restored.core.getProgram(), 2);
+    EXPECT_EQ(restored.plain(kLeftCutoff), 777.0);
+    EXPECT_EQ(stateOf(restored.core), state);
+    const std::vector<float> a = saved.run();
+    const std::vector<float> b = restored.run();
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+
+    // A bank chunk alone restores the programs and keeps the current one.
+    Core other;
+    other.core.setProgram(1);
+    ASSERT_TRUE(other.core.setState(bank, state_chunk::kBankSize));
+    EXPECT_EQ(other.core.getProgram(), 1);
+    other.core.setProgram(2);
+    EXPECT_EQ(other.plain(kLeftCutoff), 777.0);
+}
+
+TEST(FilterCoreState, AnythingElseIsRefusedWhole) {
+    Core source;
+    const std::vector<unsigned char> good = stateOf(source.core);
+    auto with = [&](std::size_t offset, std::int32_t bits) {
+        std::vector<unsigned char> state = good;
+        state_chunk::writeInt(state.data(), offset, bits);
+        return state;
+    };
+    const std::int32_t nanBits = 0x7FC00000;
+    const struct {
+        const char* what;
+        std::vector<unsigned char> state;
+    } cases[] = {
+        {"one byte short", std::vector<unsigned char>(good.begin(), good.end() - 1)},
+        {"one byte long", [&] { auto s = good; s.push_back(0); return s; }()},
+        {"empty", {}},
+        {"program 4", with(state_chunk::kBankSize, 4)},
+        {"program -1", with(state_chunk::kBankSize, -1)},
+        {"version 2", with(0, 2)},
+        {"a NaN value", with(state_chunk::valueOffset(3, 1), nanBits)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Core core;
+        core.core.setProgram(3);
+        core.core.setParameterPlain(kRightCutoff, 333.0);
+        const std::vector<unsigned char> before = stateOf(core.core);
+        EXPECT_FALSE(core.core.setState(c.state.data(), c.state.size()));
+        EXPECT_EQ(stateOf(core.core), before);
+    }
+    Core core;
+    EXPECT_FALSE(core.core.setState(nullptr, state_chunk::kStateSize));
 }
 
 }  // namespace
