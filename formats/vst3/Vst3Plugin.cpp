@@ -157,7 +157,7 @@ vst3::tresult Vst3Plugin::setState(vst3::IBStream* state) {
     if (state == nullptr) return vst3::kInvalidArgument;
     unsigned char chunk[kStateCapacity];
     const std::size_t size = readAll(state, chunk, sizeof chunk);
-    if (size > sizeof chunk || !core->setChunk(chunk, size, false)) return vst3::kResultFalse;
+    if (size > sizeof chunk || !core->setState(chunk, size)) return vst3::kResultFalse;
     return vst3::kResultOk;
 }
 
@@ -165,7 +165,7 @@ vst3::tresult Vst3Plugin::getState(vst3::IBStream* state) {
     if (core == nullptr) return vst3::kNotInitialized;
     if (state == nullptr) return vst3::kInvalidArgument;
     void* chunk = nullptr;
-    const std::size_t size = core->getChunk(&chunk, false);
+    const std::size_t size = core->getState(&chunk);
     return writeAll(state, chunk, size) ? vst3::kResultOk : vst3::kResultFalse;
 }
 

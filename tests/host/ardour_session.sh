@@ -80,13 +80,16 @@ read -r saved_program saved_chunk < <(chunk_of "$work/session/tovera.ardour")
 "$python" - "$saved_chunk" $program <<'PY'
 import base64, struct, sys
 data = base64.b64decode(sys.argv[1])
-values = struct.unpack("<i12f", data) if len(data) == 52 else None
+# The VST 2.x chunk is the bank; the VST 3 state adds the current program.
+values = struct.unpack("<i12f", data[:52]) if len(data) in (52, 56) else None
 if values is None or values[0] != 1:
-    sys.exit(f"saved chunk is not a version-1 bank of 52 bytes: {data!r}")
+    sys.exit(f"saved chunk does not start with a version-1 bank of 52 bytes: {data!r}")
 p = int(sys.argv[2])
 print("saved bank:", values[1:])
 if values[1 + 3 * p:4 + 3 * p] != (800.0, 1000.0, 4.0):
     sys.exit("the bank does not hold the loaded program's values")
+if len(data) == 56 and struct.unpack_from("<i", data, 52)[0] != p:
+    sys.exit(f"the state's current program is {struct.unpack_from('<i', data, 52)[0]}, not {p}")
 PY
 [ "$saved_program" = "$program" ] || { echo "saved program $saved_program, expected $program"; exit 1; }
 

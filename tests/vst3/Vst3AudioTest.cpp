@@ -128,7 +128,7 @@ TEST_F(Vst3Audio, PlainValuesInAStateMatchTheVst2ModulesProgramChunk) {
             const std::int32_t version = 1;
             const float values[3] = {plain.left, plain.right, plain.order};
             std::vector<unsigned char> bank = state();
-            ASSERT_EQ(bank.size(), 4u + 4 * 12);
+            ASSERT_EQ(bank.size(), 4u + 4 * 12 + 4);  // the bank, then program 0
             std::memcpy(bank.data(), &version, 4);
             std::memcpy(bank.data() + 4, values, 12);  // program 0, the current one
             MemoryStream stream(bank);

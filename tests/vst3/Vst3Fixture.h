@@ -128,6 +128,7 @@ struct Vst2Reference {
     Vst2Reference& operator=(const Vst2Reference&) = delete;
 
     void setParameter(int index, float value) { effect->setParameter(effect, index, value); }
+    void setProgram(int program) { host.dispatch(effect, effSetProgram, 0, program, nullptr); }
     void process(float** in, float** out, int frames) {
         effect->processReplacing(effect, in, out, frames);
     }

@@ -1,5 +1,6 @@
-// State through both halves: the VST 2.x form's bank chunk written to the
-// host's stream, round trips into a new instance, and streams refused whole.
+// State through both halves: the VST 2.x form's bank chunk and the current
+// program written to the host's stream, round trips into a new instance, a
+// bank chunk alone, and streams refused whole.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,20 +16,30 @@ namespace {
 
 using Vst3State = Vst3Fixture;
 
+constexpr vst3::ParamID kProgramId = 100;  // the program list's parameter
+
 void setValues(vst3::IEditController* controller, double left, double right, double slope) {
     controller->setParamNormalized(0, left);
     controller->setParamNormalized(1, right);
     controller->setParamNormalized(2, slope);
 }
 
-TEST_F(Vst3State, BothHalvesWriteTheVst2BankChunk) {
+// The current program after the bank: a host restores only this state.
+std::vector<unsigned char> withProgram(std::vector<unsigned char> bank, std::int32_t program) {
+    for (int i = 0; i < 4; ++i) bank.push_back(static_cast<unsigned char>(program >> (8 * i)));
+    return bank;
+}
+
+TEST_F(Vst3State, BothHalvesWriteTheVst2BankChunkAndTheCurrentProgram) {
+    ASSERT_EQ(controller->setParamNormalized(kProgramId, 2.0 / 3), vst3::kResultOk);
     setValues(controller, 0.25, 0.75, 4.0 / 9);
     Vst2Reference reference;
+    reference.setProgram(2);
     reference.setParameter(0, 0.25f);
     reference.setParameter(1, 0.75f);
     reference.setParameter(2, 4.0f / 9);
-    const std::vector<unsigned char> expected = reference.bankChunk();
-    ASSERT_FALSE(expected.empty());
+    const std::vector<unsigned char> expected = withProgram(reference.bankChunk(), 2);
+    ASSERT_EQ(expected.size(), 56u);
     EXPECT_EQ(state(), expected);
     MemoryStream controllerStream;
     ASSERT_EQ(controller->getState(&controllerStream), vst3::kResultOk);
@@ -36,6 +47,7 @@ TEST_F(Vst3State, BothHalvesWriteTheVst2BankChunk) {
 }
 
 TEST_F(Vst3State, RoundTripIntoANewInstanceThroughEitherHalf) {
+    ASSERT_EQ(controller->setParamNormalized(kProgramId, 1.0 / 3), vst3::kResultOk);
     setValues(controller, 0.125, 0.5, 1.0);
     const std::vector<unsigned char> saved = state();
     for (int half = 0; half < 3; ++half) {
@@ -50,7 +62,7 @@ TEST_F(Vst3State, RoundTripIntoANewInstanceThroughEitherHalf) {
                                      : half == 1 ? otherController->setState(&stream)
                                                  : otherController->setComponentState(&stream);
         EXPECT_EQ(result, vst3::kResultOk);
-        for (vst3::ParamID id = 0; id < 3; ++id) {
+        for (vst3::ParamID id : {vst3::ParamID{0}, vst3::ParamID{1}, vst3::ParamID{2}, kProgramId}) {
             EXPECT_EQ(otherController->getParamNormalized(id), controller->getParamNormalized(id));
         }
         EXPECT_EQ(handler.restarts, 0);  // the host asked: it reads the values back
@@ -100,6 +112,16 @@ TEST_F(Vst3State, MalformedStreamsAreRefusedWholeAndChangeNothing) {
     EXPECT_EQ(component->setState(nullptr), vst3::kInvalidArgument);
     EXPECT_EQ(component->getState(nullptr), vst3::kInvalidArgument);
     EXPECT_EQ(state(), before);
+}
+
+TEST_F(Vst3State, ABankChunkAloneRestoresTheProgramsAndKeepsTheCurrentOne) {
+    setValues(controller, 0.3, 0.6, 2.0 / 9);
+    std::vector<unsigned char> bank = state();
+    bank.resize(bank.size() - 4);
+    ASSERT_EQ(controller->setParamNormalized(kProgramId, 1.0), vst3::kResultOk);
+    MemoryStream stream(bank);
+    ASSERT_EQ(component->setState(&stream), vst3::kResultOk);
+    EXPECT_EQ(state(), withProgram(bank, 3));
 }
 
 TEST_F(Vst3State, HostsEchoingTheValuesTheyReadLeaveTheStateAsRestored) {
