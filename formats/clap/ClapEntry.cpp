@@ -52,8 +52,7 @@ extern "C" TOVERA_EXPORT const clap_plugin_entry_t clap_entry = {
     [](const char*) { return true; },  // nothing to set up for the module
     []() {},
     [](const char* factoryId) -> const void* {
-        return factoryId != nullptr && std::strcmp(factoryId, kClapPluginFactoryId) == 0
-                   ? &kFactory
-                   : nullptr;
+        return factoryId != nullptr && std::strcmp(factoryId, kClapPluginFactoryId) == 0 ? &kFactory
+                                                                                         : nullptr;
     },
 };

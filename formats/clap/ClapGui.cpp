@@ -38,8 +38,8 @@ bool ClapPlugin::createGui(const char* api, bool isFloating) noexcept {
     // Without the host's main-loop services nothing would run the window.
     const bool timers = hostTimers != nullptr && hostTimers->register_timer != nullptr &&
                         hostTimers->unregister_timer != nullptr;
-    const bool fds = hostFds != nullptr && hostFds->register_fd != nullptr &&
-                     hostFds->unregister_fd != nullptr;
+    const bool fds =
+        hostFds != nullptr && hostFds->register_fd != nullptr && hostFds->unregister_fd != nullptr;
     if (!timers || (kNeedsFdSupport && !fds)) return false;
     guiCreated = true;
     return true;

@@ -80,8 +80,8 @@ bool toText(const FilterCore& core, clap_id id, double value, char* text,
     }
     const double plain = id == kSlope ? StepMapping::kOrders[stepOfValue(value)] : value;
     const ValueText number = parameter->getFormatter()->format(static_cast<float>(plain));
-    const int length = std::snprintf(text, capacity, "%s %s", number.c_str(),
-                                     parameter->getLabel().c_str());
+    const int length =
+        std::snprintf(text, capacity, "%s %s", number.c_str(), parameter->getLabel().c_str());
     return length >= 0 && static_cast<std::uint32_t>(length) < capacity;
 }
 

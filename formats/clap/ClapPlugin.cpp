@@ -34,7 +34,9 @@ const clap_plugin_params_t kParams = {
     [](const clap_plugin_t* p, std::uint32_t index, clap_param_info_t* info) {
         return self(p)->paramInfo(index, info);
     },
-    [](const clap_plugin_t* p, clap_id id, double* value) { return self(p)->paramValue(id, value); },
+    [](const clap_plugin_t* p, clap_id id, double* value) {
+        return self(p)->paramValue(id, value);
+    },
     [](const clap_plugin_t* p, clap_id id, double value, char* text, std::uint32_t capacity) {
         return self(p)->valueToText(id, value, text, capacity);
     },
@@ -78,7 +80,9 @@ const clap_plugin_gui_t kGui = {
     [](const clap_plugin_t*, std::uint32_t width, std::uint32_t height) {
         return width == FilterEditor::kWidth && height == FilterEditor::kHeight;
     },
-    [](const clap_plugin_t* p, const clap_window_t* window) { return self(p)->setGuiParent(window); },
+    [](const clap_plugin_t* p, const clap_window_t* window) {
+        return self(p)->setGuiParent(window);
+    },
     [](const clap_plugin_t*, const clap_window_t*) { return false; },  // never floating
     [](const clap_plugin_t*, const char*) {},
     [](const clap_plugin_t* p) { return self(p)->showGui(); },
@@ -95,7 +99,8 @@ const clap_plugin_posix_fd_support_t kPosixFdSupport = {
 
 }  // namespace
 
-ClapPlugin::ClapPlugin(const clap_host_t* clapHost, const clap_plugin_descriptor_t* descriptor) noexcept
+ClapPlugin::ClapPlugin(const clap_host_t* clapHost,
+                       const clap_plugin_descriptor_t* descriptor) noexcept
     : host(clapHost) {
     plugin.desc = descriptor;
     plugin.plugin_data = this;
@@ -157,9 +162,12 @@ const void* ClapPlugin::extension(const char* id) const noexcept {
         const void* table;
     };
     static const Entry kExtensions[] = {
-        {kClapExtAudioPorts, &kAudioPorts}, {kClapExtParams, &kParams},
-        {kClapExtState, &kState},           {kClapExtGui, &kGui},
-        {kClapExtTimerSupport, &kTimerSupport}, {kClapExtPosixFdSupport, &kPosixFdSupport},
+        {kClapExtAudioPorts, &kAudioPorts},
+        {kClapExtParams, &kParams},
+        {kClapExtState, &kState},
+        {kClapExtGui, &kGui},
+        {kClapExtTimerSupport, &kTimerSupport},
+        {kClapExtPosixFdSupport, &kPosixFdSupport},
     };
     for (const Entry& entry : kExtensions) {
         if (std::strcmp(entry.id, id) == 0) return entry.table;
@@ -348,7 +356,8 @@ bool ClapPlugin::valueToText(clap_id id, double value, char* text,
 }
 
 bool ClapPlugin::textToValue(clap_id id, const char* text, double* value) const noexcept {
-    return core != nullptr && value != nullptr && clap_parameters::fromText(*core, id, text, *value);
+    return core != nullptr && value != nullptr &&
+           clap_parameters::fromText(*core, id, text, *value);
 }
 
 // --- state ------------------------------------------------------------------------------

@@ -51,7 +51,8 @@ public:
 
     // [main-thread] audio ports
     std::uint32_t audioPortCount(bool isInput) const noexcept;
-    bool audioPortInfo(std::uint32_t index, bool isInput, clap_audio_port_info_t* info) const noexcept;
+    bool audioPortInfo(std::uint32_t index, bool isInput,
+                       clap_audio_port_info_t* info) const noexcept;
 
     // [main-thread] parameters
     bool paramInfo(std::uint32_t index, clap_param_info_t* info) const noexcept;

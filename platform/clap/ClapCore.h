@@ -165,9 +165,7 @@ struct clap_ostream_t {
 
 // The version this interface follows; a host of major version 1 can load it.
 constexpr clap_version_t kClapVersion = {1, 2, 2};
-constexpr bool isClapVersionCompatible(const clap_version_t& version) {
-    return version.major >= 1;
-}
+constexpr bool isClapVersionCompatible(const clap_version_t& version) { return version.major >= 1; }
 
 constexpr const char* kClapPluginFactoryId = "clap.plugin-factory";
 
