@@ -54,6 +54,19 @@ public:
         module.dispatch(effect, effGetParamLabel, index, 0, label);
         return std::string(display) + " " + label;
     }
+    float normalized(int index) { return effect->getParameter(effect, index); }
+    // The editor as it would open now, drawn headless through the module's
+    // private call: 316 x 146 pixels of 0x00RRGGBB, top row first.
+    std::vector<std::uint32_t> editorPicture() {
+        std::vector<std::uint32_t> pixels(316 * 146);
+        const VstInt32 pictureIndex = 0x54764570;  // 'TvEp'
+        const VstIntPtr pictureBytes = 316 * 146 * 4;
+        if (module.dispatch(effect, effVendorSpecific, pictureIndex, pictureBytes, pixels.data()) !=
+            1) {
+            pixels.clear();
+        }
+        return pixels;
+    }
     std::vector<std::uint8_t> bank() {
         void* data = nullptr;
         const auto size = module.dispatch(effect, effGetChunk, 0, 0, &data);
