@@ -6,11 +6,11 @@
 #   lib/vst/tovera.so             the VST 2.x module, where Linux hosts look for
 #                                 it (Ardour and qtractor both scan /usr/lib/vst
 #                                 and /usr/local/lib/vst by default)
+#   lib/clap/tovera.clap          the CLAP plug-in (CLAP's standard folder)
 #   bin/tovera                    the command-line host; it loads ../lib/vst/tovera.so
 #   share/man/man1/tovera.1.gz    its manual page (tools/tovera.1)
 # Further plug-in forms go beside it when they exist:
 #   lib/lv2/tovera.lv2/           the LV2 bundle (LV2's standard folder)
-#   lib/clap/tovera.clap          the CLAP plug-in (CLAP's standard folder)
 #
 # scripts/package makes the Debian package from these rules (CPack, DEB).
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR CMAKE_CROSSCOMPILING)
@@ -24,7 +24,7 @@ set(TOVERA_INSTALL_MAN_DIR share/man/man1)
 
 install(TARGETS tovera_vst LIBRARY DESTINATION ${TOVERA_INSTALL_VST2_DIR})
 # (LV2 bundle: install(DIRECTORY ... DESTINATION lib/lv2/tovera.lv2) once it is built.)
-# (CLAP plug-in: install(TARGETS ... DESTINATION lib/clap) once it is built.)
+install(TARGETS tovera_clap LIBRARY DESTINATION lib/clap)
 
 if(TARGET tovera)
   install(TARGETS tovera RUNTIME DESTINATION ${TOVERA_INSTALL_BIN_DIR})
@@ -59,7 +59,8 @@ share one slope of 6 to 192 dB/octave (a digital Butterworth high-pass of
 order 1 to 32 in double precision).
 
 The package holds the Linux VST 2.x module (/usr/lib/vst/tovera.so, where
-Ardour, qtractor and other Linux hosts look for plug-ins) and tovera, a
+Ardour, qtractor and other Linux hosts look for plug-ins), the CLAP plug-in
+(/usr/lib/clap/tovera.clap) and tovera, a
 command-line host that filters audio files, plots the response and writes
 presets.")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch

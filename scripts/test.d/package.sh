@@ -9,6 +9,7 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 build=${TOVERA_BUILD_DIR:-$root/build}
 module=/usr/lib/vst/tovera.so
+clap_plugin=/usr/lib/clap/tovera.clap
 export DEBIAN_FRONTEND=noninteractive
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
@@ -16,7 +17,7 @@ sudo=""
 installed() { dpkg-query -W -f='${Status}' tovera 2>/dev/null | grep -q 'install ok installed'; }
 purge() { $sudo apt-get remove --purge -y -qq tovera >/dev/null; }
 # Folders the package puts files into, and the package's own.
-watched=(/usr/lib/vst /usr/local/lib/vst /usr/bin/tovera /usr/share/man/man1/tovera.1.gz
+watched=(/usr/lib/vst /usr/local/lib/vst /usr/lib/clap /usr/bin/tovera /usr/share/man/man1/tovera.1.gz
          /usr/share/doc/tovera)
 snapshot() { find "${watched[@]}" -maxdepth 1 2>/dev/null | sort || true; }
 
@@ -38,7 +39,7 @@ echo "depends: $(dpkg-query -W -f='${Depends}' tovera)"
 dpkg-query -W -f='${Depends}' tovera | grep -q libsndfile1 ||
   { echo "the dependencies lack libsndfile1: dpkg-shlibdeps did not run?"; exit 1; }
 dpkg -L tovera >"$work/owned"
-for file in "$module" /usr/bin/tovera /usr/share/man/man1/tovera.1.gz; do
+for file in "$module" "$clap_plugin" /usr/bin/tovera /usr/share/man/man1/tovera.1.gz; do
   grep -qxF "$file" "$work/owned" || { echo "the package lacks $file"; exit 1; }
 done
 
