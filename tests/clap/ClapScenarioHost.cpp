@@ -5,7 +5,8 @@
 // parameter events at sample offsets. It writes what the plug-in answered
 // (transcript.txt) and the audio (audio32.raw, audio64.raw), and with
 // --reference compares those files byte for byte with another build's run
-// (the Linux plug-in's, for the Windows one under Wine). Exit status 0 only
+// (the Linux plug-in's, for the Windows one under Wine). Where the host makes
+// windows, the editor is tried in a real one too. Exit status 0 only
 // when every check held and everything matched.
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/clap/ClapEditorCheck.h"
 #include "tests/clap/ClapTestHost.h"
 
 namespace {
@@ -205,6 +207,10 @@ int main(int argc, char** argv) {
         Scenario scenario(host);
         scenario.run();
         failures = scenario.failures();
+        Instance instance(host);
+        const ClapEditorReport editor = checkClapEditor(host, instance);
+        for (const auto& l : editor.lines) std::printf("%s\n", l.c_str());
+        failures.insert(failures.end(), editor.failures.begin(), editor.failures.end());
         const bool written =
             writeFile(outDir + "/transcript.txt", scenario.transcript.data(),
                       scenario.transcript.size()) &&
