@@ -1,9 +1,11 @@
 // The module's only exported name, clap_entry: the factory with its one
-// plug-in, toVera, and its descriptor.
+// plug-in, toVera, and its descriptor; and the preset discovery factory.
 #include <cstring>
 #include <new>
 
+#include "formats/clap/ClapIdentity.h"
 #include "formats/clap/ClapPlugin.h"
+#include "formats/clap/ClapPresetDiscovery.h"
 
 #if defined(_WIN32)
 #define TOVERA_EXPORT __declspec(dllexport)
@@ -13,12 +15,11 @@
 
 namespace {
 
-constexpr const char* kPluginId = "invalid.quenz.tovera";
 const char* const kFeatures[] = {"audio-effect", "filter", "stereo", nullptr};
 
 const clap_plugin_descriptor_t kDescriptor = {
     kClapVersion,
-    kPluginId,
+    kClapPluginId,
     "Quenz toVera",
     "Quenz digital signal processing",
     "",
@@ -36,7 +37,7 @@ const clap_plugin_factory_t kFactory = {
     },
     [](const clap_plugin_factory_t*, const clap_host_t* host,
        const char* pluginId) -> const clap_plugin_t* {
-        if (host == nullptr || pluginId == nullptr || std::strcmp(pluginId, kPluginId) != 0 ||
+        if (host == nullptr || pluginId == nullptr || std::strcmp(pluginId, kClapPluginId) != 0 ||
             !isClapVersionCompatible(host->clap_version)) {
             return nullptr;
         }
@@ -52,7 +53,12 @@ extern "C" TOVERA_EXPORT const clap_plugin_entry_t clap_entry = {
     [](const char*) { return true; },  // nothing to set up for the module
     []() {},
     [](const char* factoryId) -> const void* {
-        return factoryId != nullptr && std::strcmp(factoryId, kClapPluginFactoryId) == 0 ? &kFactory
-                                                                                         : nullptr;
+        if (factoryId == nullptr) return nullptr;
+        if (std::strcmp(factoryId, kClapPluginFactoryId) == 0) return &kFactory;
+        if (std::strcmp(factoryId, kClapPresetDiscoveryFactoryId) == 0 ||
+            std::strcmp(factoryId, kClapPresetDiscoveryFactoryIdCompat) == 0) {
+            return presetDiscoveryFactory();
+        }
+        return nullptr;
     },
 };

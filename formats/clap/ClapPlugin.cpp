@@ -13,6 +13,7 @@
 #include "core/StateChunk.h"
 #include "editor/FilterEditor.h"
 #include "formats/clap/ClapParameters.h"
+#include "formats/clap/FactoryPrograms.h"
 #include "params/CutoffLimits.h"
 #include "params/ParamIndex.h"
 
@@ -89,6 +90,12 @@ const clap_plugin_gui_t kGui = {
     [](const clap_plugin_t* p) { return self(p)->hideGui(); },
 };
 
+const clap_plugin_preset_load_t kPresetLoad = {
+    [](const clap_plugin_t* p, std::uint32_t kind, const char* location, const char* key) {
+        return self(p)->loadPreset(kind, location, key);
+    },
+};
+
 const clap_plugin_timer_support_t kTimerSupport = {
     [](const clap_plugin_t* p, clap_id timerId) { self(p)->onTimer(timerId); },
 };
@@ -152,6 +159,10 @@ bool ClapPlugin::init() noexcept {
     hostParams = hostExtension<clap_host_params_t>(kClapExtParams);
     hostTimers = hostExtension<clap_host_timer_support_t>(kClapExtTimerSupport);
     hostFds = hostExtension<clap_host_posix_fd_support_t>(kClapExtPosixFdSupport);
+    hostPresetLoad = hostExtension<clap_host_preset_load_t>(kClapExtPresetLoad);
+    if (hostPresetLoad == nullptr) {
+        hostPresetLoad = hostExtension<clap_host_preset_load_t>(kClapExtPresetLoadCompat);
+    }
     return true;
 }
 
@@ -168,6 +179,8 @@ const void* ClapPlugin::extension(const char* id) const noexcept {
         {kClapExtGui, &kGui},
         {kClapExtTimerSupport, &kTimerSupport},
         {kClapExtPosixFdSupport, &kPosixFdSupport},
+        {kClapExtPresetLoad, &kPresetLoad},
+        {kClapExtPresetLoadCompat, &kPresetLoad},
     };
     for (const Entry& entry : kExtensions) {
         if (std::strcmp(entry.id, id) == 0) return entry.table;
@@ -390,6 +403,34 @@ bool ClapPlugin::loadState(const clap_istream_t* stream) noexcept {
     if (size != state_chunk::kBankSize || !core->setChunk(chunk, size, false)) return false;
     if (hostParams != nullptr && hostParams->rescan != nullptr) {
         hostParams->rescan(host, kClapParamRescanValues);
+    }
+    return true;
+}
+
+// --- presets ----------------------------------------------------------------------------
+
+bool ClapPlugin::loadPreset(std::uint32_t kind, const char* location, const char* key) noexcept {
+    const std::vector<FactoryProgram> programs =
+        core != nullptr ? readFactoryPrograms() : std::vector<FactoryProgram>();
+    const int index = factoryProgramOfKey(key, programs.size());
+    const bool inPlugin = location == nullptr || location[0] == '\0';
+    if (kind != kClapPresetLocationPlugin || !inPlugin || index < 0) {
+        if (hostPresetLoad != nullptr && hostPresetLoad->on_error != nullptr) {
+            hostPresetLoad->on_error(host, kind, location, key, 0, "no such toVera preset");
+        }
+        return false;
+    }
+    // The values go into the current program, which the saved state keeps;
+    // switching programs would not survive a save and load.
+    const FactoryProgram& program = programs[static_cast<std::size_t>(index)];
+    for (int parameter = 0; parameter < kNumParams; ++parameter) {
+        core->setParameterPlain(parameter, program.plain[static_cast<std::size_t>(parameter)]);
+    }
+    if (hostParams != nullptr && hostParams->rescan != nullptr) {
+        hostParams->rescan(host, kClapParamRescanValues);
+    }
+    if (hostPresetLoad != nullptr && hostPresetLoad->loaded != nullptr) {
+        hostPresetLoad->loaded(host, kind, location, key);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "editor/EditedEffect.h"
 #include "formats/clap/EditEventQueue.h"
 #include "platform/clap/ClapExtensions.h"
+#include "platform/clap/ClapPresetDiscovery.h"
 
 class FilterCore;
 class FilterEditor;
@@ -66,6 +67,10 @@ public:
     bool saveState(const clap_ostream_t* stream) noexcept;
     bool loadState(const clap_istream_t* stream) noexcept;
 
+    // [main-thread] A factory program (the preset discovery's load key) into
+    // the current program's values; false for any other location or key.
+    bool loadPreset(std::uint32_t locationKind, const char* location, const char* key) noexcept;
+
     // [main-thread] the editor (ClapGui.cpp)
     bool isGuiApiSupported(const char* api, bool isFloating) const noexcept;
     bool createGui(const char* api, bool isFloating) noexcept;
@@ -113,6 +118,7 @@ private:
     const clap_host_params_t* hostParams = nullptr;
     const clap_host_timer_support_t* hostTimers = nullptr;
     const clap_host_posix_fd_support_t* hostFds = nullptr;
+    const clap_host_preset_load_t* hostPresetLoad = nullptr;
 
     FilterCore* core = nullptr;
     FilterEditor* editor = nullptr;  // lives as long as the plug-in

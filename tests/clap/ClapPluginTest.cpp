@@ -137,7 +137,7 @@ TEST(ClapEntry, FactoryHoldsToVeraWithTheVst2FormsIdentity) {
     ClapTestHost host(TOVERA_CLAP_PATH);
     ASSERT_NE(host.entry(), nullptr);
     EXPECT_EQ(host.entry()->clap_version.major, 1u);
-    EXPECT_EQ(host.entry()->get_factory("clap.preset-discovery-factory"), nullptr);
+    EXPECT_EQ(host.entry()->get_factory("clap.no-such-factory"), nullptr);
     const clap_plugin_factory_t* factory = host.factory();
     ASSERT_NE(factory, nullptr);
     ASSERT_EQ(factory->get_plugin_count(factory), 1u);

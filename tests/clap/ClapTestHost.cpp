@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/clap/ClapPresetDiscovery.h"
+
 namespace testing_clap {
 
 // --- event lists ---------------------------------------------------------------------
@@ -122,11 +124,19 @@ const void* ClapTestHost::extension(const clap_host_t* record, const char* exten
             return true;
         },
     };
+    static const clap_host_preset_load_t presets = {
+        [](const clap_host_t* h, std::uint32_t, const char*, const char*, std::int32_t,
+           const char*) { ++of(h).presetErrors; },
+        [](const clap_host_t* h, std::uint32_t, const char*, const char* key) {
+            of(h).presetsLoaded.emplace_back(key != nullptr ? key : "(null)");
+        },
+    };
     const ClapTestHost& self = of(record);
     const auto is = [extensionId](const char* name) { return std::strcmp(extensionId, name) == 0; };
     if (self.offered.params && is(kClapExtParams)) return &params;
     if (self.offered.timers && is(kClapExtTimerSupport)) return &timers;
     if (self.offered.fds && is(kClapExtPosixFdSupport)) return &fds;
+    if (is(kClapExtPresetLoad)) return &presets;
     return nullptr;
 }
 

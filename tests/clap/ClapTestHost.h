@@ -80,6 +80,8 @@ public:
     std::vector<clap_id> timers;  // registered now
     std::vector<int> fds;         // registered now
     std::vector<std::uint32_t> timerPeriods;
+    std::vector<std::string> presetsLoaded;  // load keys
+    int presetErrors = 0;
 
 private:
     static const void* extension(const clap_host_t* host, const char* id);
