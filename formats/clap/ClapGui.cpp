@@ -113,9 +113,9 @@ void ClapPlugin::closeWindow() noexcept {
 }
 
 void ClapPlugin::onTimer(clap_id id) noexcept {
-    if (id == timerId && editor->isOpen()) editor->idle();
+    if (id != kClapInvalidId && id == timerId && editor->isOpen()) editor->idle();
 }
 
 void ClapPlugin::onFd(int fd) noexcept {
-    if (fd == registeredFd && editor->isOpen()) editor->idle();
+    if (fd >= 0 && fd == registeredFd && editor->isOpen()) editor->idle();
 }

@@ -450,6 +450,46 @@ TEST(ClapHostile, UnusableBuffersAnswerAnErrorAndEventsStillApply) {
     EXPECT_EQ(call(stereo, stereo, 1), kClapProcessContinue);
 }
 
+TEST(ClapHostile, CallsBeforeInitAndStrayCallbacksAreAnsweredSafely) {
+    ClapTestHost host(TOVERA_CLAP_PATH);
+    const clap_plugin_factory_t* factory = host.factory();
+    const clap_plugin_t* plugin =
+        factory->create_plugin(factory, host.record(), "invalid.quenz.tovera");
+    ASSERT_NE(plugin, nullptr);
+    const auto* params =
+        static_cast<const clap_plugin_params_t*>(plugin->get_extension(plugin, "clap.params"));
+    const auto* state =
+        static_cast<const clap_plugin_state_t*>(plugin->get_extension(plugin, "clap.state"));
+    const auto* gui =
+        static_cast<const clap_plugin_gui_t*>(plugin->get_extension(plugin, "clap.gui"));
+    const auto* timers = static_cast<const clap_plugin_timer_support_t*>(
+        plugin->get_extension(plugin, "clap.timer-support"));
+    const auto* fds = static_cast<const clap_plugin_posix_fd_support_t*>(
+        plugin->get_extension(plugin, "clap.posix-fd-support"));
+    EXPECT_EQ(plugin->get_extension(plugin, nullptr), nullptr);
+    // Before init: nothing to answer with, and nothing breaks.
+    double value = 0;
+    EXPECT_FALSE(params->get_value(plugin, 0, &value));
+    EXPECT_FALSE(plugin->activate(plugin, 44100, 1, 512));
+    EXPECT_EQ(plugin->process(plugin, nullptr), kClapProcessError);
+    EXPECT_FALSE(gui->create(plugin, "x11", false));
+    timers->on_timer(plugin, 0xFFFFFFFFu);
+    fds->on_fd(plugin, -1, kClapPosixFdRead);
+    ASSERT_TRUE(plugin->init(plugin));
+    EXPECT_FALSE(plugin->init(plugin));  // once only
+    // Callbacks for timers and descriptors the plug-in never registered.
+    timers->on_timer(plugin, 0xFFFFFFFFu);
+    timers->on_timer(plugin, 3);
+    fds->on_fd(plugin, -1, kClapPosixFdRead);
+    fds->on_fd(plugin, 0, kClapPosixFdRead);
+    EXPECT_FALSE(state->save(plugin, nullptr));
+    EXPECT_FALSE(state->load(plugin, nullptr));
+    EXPECT_FALSE(params->get_value(plugin, 0, nullptr));
+    EXPECT_FALSE(params->text_to_value(plugin, 0, nullptr, &value));
+    params->flush(plugin, nullptr, nullptr);
+    plugin->destroy(plugin);
+}
+
 // --- the editor without a display -------------------------------------------------------------
 
 TEST(ClapGui, HostsWithoutTimerOrDescriptorSupportAreRefused) {
