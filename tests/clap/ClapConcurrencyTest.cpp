@@ -49,32 +49,33 @@ TEST(ClapThreads, MainThreadCallsWhileTheAudioThreadProcesses) {
     ASSERT_TRUE(instance.activate(48000));
     const std::vector<std::uint8_t> state = instance.save();
     std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    // The audio thread runs until the main thread has done its rounds.
     std::thread audio([&] {
         std::vector<float> left(256, 0.25f), right(256, -0.25f);
         float* channels[2] = {left.data(), right.data()};
-        for (int block = 0; block < 300; ++block) {
+        for (int block = 0; !done; ++block) {
             InputEvents events;
             events.add(17, static_cast<clap_id>(block % 3),
-                       block % 3 == 2 ? block % 10 : 50.0 * block);
-            events.add(200, 1, 1000.0 + block);
+                       block % 3 == 2 ? block % 10 : 50.0 * (block % 400));
+            events.add(200, 1, 1000.0 + block % 1000);
             instance.process(channels, channels, 256, events);
+            ++blocks;
         }
-        done = true;
     });
-    int rounds = 0;
-    while (!done) {
+    while (blocks == 0) std::this_thread::yield();  // the audio thread is running
+    for (int round = 0; round < 200; ++round) {
         char text[64];
-        double value = 0;
         for (clap_id id = 0; id < 3; ++id) {
-            value = instance.value(id);
-            instance.params()->value_to_text(instance.plugin(), id, value, text, sizeof text);
+            const double value = instance.value(id);
+            EXPECT_TRUE(
+                instance.params()->value_to_text(instance.plugin(), id, value, text, sizeof text));
         }
         EXPECT_EQ(instance.save().size(), 52u);
         EXPECT_TRUE(instance.load(state));
-        ++rounds;
     }
+    done = true;
     audio.join();
-    EXPECT_GT(rounds, 0);
 }
 
 }  // namespace
