@@ -45,6 +45,23 @@ struct Stereo {
     Sample* pointers[2] = {};
 };
 
+// Same length and the same bits; a difference names its first sample.
+template <typename Sample>
+::testing::AssertionResult sameBits(const std::vector<Sample>& actual,
+                                    const std::vector<Sample>& expected) {
+    if (actual.size() != expected.size()) {
+        return ::testing::AssertionFailure()
+               << "lengths " << actual.size() << " and " << expected.size();
+    }
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (std::memcmp(&actual[i], &expected[i], sizeof(Sample)) != 0) {
+            return ::testing::AssertionFailure()
+                   << "sample " << i << ": " << actual[i] << " instead of " << expected[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 struct Event {
     std::uint32_t time;
     clap_id param;
@@ -94,8 +111,8 @@ void expectSameAsVst2(double rate, const std::vector<Block>& blocks, bool inPlac
         Sample* in[2] = {input.left.data() + position, input.right.data() + position};
         Sample* out[2] = {vstOut.left.data() + position, vstOut.right.data() + position};
         vst.process(in, out, static_cast<int>(block.frames - position));
-        ASSERT_EQ(clapOut.left, vstOut.left);
-        ASSERT_EQ(clapOut.right, vstOut.right);
+        ASSERT_TRUE(sameBits(clapOut.left, vstOut.left));
+        ASSERT_TRUE(sameBits(clapOut.right, vstOut.right));
     }
 }
 
@@ -379,7 +396,7 @@ TEST(ClapLifetime, HundredInstancesCreatedRunAndDestroyedGiveTheSameOutput) {
         events.add(64, 2, 9);
         ASSERT_EQ(instance.process(block.channels(), block.channels(), 256, events), 1);
         if (i == 0) first = block.left;
-        ASSERT_EQ(block.left, first) << "instance " << i;
+        ASSERT_TRUE(sameBits(block.left, first)) << "instance " << i;
     }
 }
 
@@ -407,8 +424,8 @@ TEST(ClapLifetime, ReactivatedAtAnotherRateRunsAsTheVst2ModuleThere) {
     ASSERT_TRUE(vst.set({instance.value(0), instance.value(1), 3}));
     Stereo<double> expected(700, 0);
     vst.process(input.channels(), expected.channels(), 700);
-    EXPECT_EQ(output.left, expected.left);
-    EXPECT_EQ(output.right, expected.right);
+    EXPECT_TRUE(sameBits(output.left, expected.left));
+    EXPECT_TRUE(sameBits(output.right, expected.right));
 }
 
 // --- hostile calls ---------------------------------------------------------------------------
