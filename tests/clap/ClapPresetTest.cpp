@@ -102,7 +102,7 @@ TEST(ClapPresets, IndexerFindsTheFourFactoryProgramsInsideThePlugin) {
             EXPECT_EQ(indexer.presets[i].flags, kClapPresetIsFactoryContent);
         }
         // A file location is none of the plug-in's; a receiver that stops is obeyed.
-        EXPECT_FALSE(provider->get_metadata(provider, kClapPresetLocationFile, "/tmp/x.preset",
+        EXPECT_FALSE(provider->get_metadata(provider, kClapPresetLocationFile, "presets/x.preset",
                                             &indexer.receiver));
         Indexer stopping;
         stopping.stopAfter = 2;
@@ -143,7 +143,8 @@ TEST(ClapPresets, LoadingAPresetSetsItsValuesWhichTheStateKeeps) {
     for (const char* key : {"4", "-1", "", "12", "1x", static_cast<const char*>(nullptr)}) {
         EXPECT_FALSE(presetLoad->from_location(plugin, kClapPresetLocationPlugin, nullptr, key));
     }
-    EXPECT_FALSE(presetLoad->from_location(plugin, kClapPresetLocationFile, "/tmp/p", "0"));
+    EXPECT_FALSE(
+        presetLoad->from_location(plugin, kClapPresetLocationFile, "presets/p.preset", "0"));
     EXPECT_EQ(host.presetErrors, 7);
     EXPECT_EQ(instance.value(0), 8000.0);
 }
