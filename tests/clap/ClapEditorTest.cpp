@@ -125,7 +125,15 @@ TEST_F(ClapEditorTest, EmbeddedWindowShowsTheHeadlessPicturePixelForPixel) {
     EXPECT_TRUE(clapHost->fds.empty());
 }
 
-TEST_F(ClapEditorTest, RealPointerDragReachesTheHostAsGestureAndValues) {
+// A host that is processing takes the edits from its next process call and
+// is not asked for a flush; one that is not asks for none of its own.
+class ClapEditorDragTest : public ClapEditorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClapEditorDragTest, RealPointerDragReachesTheHostAsGestureAndValues) {
+    const bool processing = GetParam();
+    if (processing) {
+        ASSERT_TRUE(instance->activate(44100));  // and processing
+    }
     open();
     testing_clap::Vst2Reference vst(44100.0f);
     const auto pixelOf = [](float value) { return static_cast<int>(165.0f * value + 1.0f / 1024); };
@@ -140,10 +148,17 @@ TEST_F(ClapEditorTest, RealPointerDragReachesTheHostAsGestureAndValues) {
     clapHost->flushRequests = 0;
     runLoop(3);  // the press, then the drag's own loop until the release
 
-    EXPECT_GT(clapHost->flushRequests, 0);  // not processing: a flush is asked for
     OutputEvents out;
     testing_clap::InputEvents none;
-    instance->flush(none, out);
+    if (processing) {
+        EXPECT_EQ(clapHost->flushRequests, 0);
+        std::vector<float> left(64), right(64);
+        float* channels[2] = {left.data(), right.data()};
+        ASSERT_EQ(instance->process(channels, channels, 64, none, &out), kClapProcessContinue);
+    } else {
+        EXPECT_GT(clapHost->flushRequests, 0);
+        instance->flush(none, out);
+    }
     ASSERT_GE(out.sent.size(), 3u);
     EXPECT_EQ(out.sent.front().type, kClapEventParamGestureBegin);
     EXPECT_EQ(out.sent.back().type, kClapEventParamGestureEnd);
@@ -170,5 +185,8 @@ TEST_F(ClapEditorTest, RealPointerDragReachesTheHostAsGestureAndValues) {
     EXPECT_TRUE(again.sent.empty());
     gui->destroy(plugin);
 }
+
+INSTANTIATE_TEST_SUITE_P(HostStates, ClapEditorDragTest, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "processing" : "idle"; });
 
 }  // namespace
