@@ -6,6 +6,7 @@
 #   lib/vst/tovera.so             the VST 2.x module, where Linux hosts look for
 #                                 it (Ardour and qtractor both scan /usr/lib/vst
 #                                 and /usr/local/lib/vst by default)
+#   lib/clap/tovera.clap          the CLAP plug-in (CLAP's standard folder)
 #   bin/tovera                    the command-line host; it loads ../lib/vst/tovera.so
 #   share/man/man1/tovera.1.gz    its manual page (tools/tovera.1)
 # Further plug-in forms go beside it when they exist:
@@ -36,7 +37,7 @@ if(TARGET tovera_lv2)
   install(FILES ${TOVERA_LV2_BUNDLE}/manifest.ttl ${TOVERA_LV2_BUNDLE}/tovera.ttl
                 ${TOVERA_LV2_BUNDLE}/presets.ttl DESTINATION ${TOVERA_INSTALL_LV2_DIR})
 endif()
-# (CLAP plug-in: install(TARGETS ... DESTINATION lib/clap) once it is built.)
+install(TARGETS tovera_clap LIBRARY DESTINATION lib/clap)
 # The VST 3 bundle as the build lays it out: toVera.vst3/Contents/x86_64-linux/toVera.so.
 install(TARGETS tovera_vst3
         LIBRARY DESTINATION lib/vst3/toVera.vst3/Contents/x86_64-linux)
@@ -75,8 +76,9 @@ order 1 to 32 in double precision).
 
 The package holds the Linux VST 2.x module (/usr/lib/vst/tovera.so, where
 Ardour, qtractor and other Linux hosts look for plug-ins), the same filter
-as an LV2 bundle with its editor (/usr/lib/lv2/tovera.lv2) and as a VST 3
-bundle (/usr/lib/vst3/toVera.vst3), and tovera, a
+as an LV2 bundle with its editor (/usr/lib/lv2/tovera.lv2), as a VST 3
+bundle (/usr/lib/vst3/toVera.vst3) and as a CLAP plug-in
+(/usr/lib/clap/tovera.clap), and tovera, a
 command-line host that filters audio files, plots the response and writes
 presets.")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 build=${TOVERA_BUILD_DIR:-$root/build}
 module=/usr/lib/vst/tovera.so
+clap_plugin=/usr/lib/clap/tovera.clap
 export DEBIAN_FRONTEND=noninteractive
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
@@ -16,7 +17,7 @@ sudo=""
 installed() { dpkg-query -W -f='${Status}' tovera 2>/dev/null | grep -q 'install ok installed'; }
 purge() { $sudo apt-get remove --purge -y -qq tovera >/dev/null; }
 # Folders the package puts files into, and the package's own.
-watched=(/usr/lib/vst /usr/local/lib/vst /usr/lib/vst3 /usr/bin/tovera
+watched=(/usr/lib/vst /usr/local/lib/vst /usr/lib/vst3 /usr/lib/clap /usr/bin/tovera
          /usr/share/man/man1/tovera.1.gz /usr/share/doc/tovera /usr/lib/lv2)
 snapshot() { find "${watched[@]}" -maxdepth 1 2>/dev/null | sort || true; }
 
@@ -39,7 +40,8 @@ dpkg-query -W -f='${Depends}' tovera | grep -q libsndfile1 ||
   { echo "the dependencies lack libsndfile1: dpkg-shlibdeps did not run?"; exit 1; }
 dpkg -L tovera >"$work/owned"
 bundle=/usr/lib/lv2/tovera.lv2
-for file in "$module" /usr/lib/vst3/toVera.vst3/Contents/x86_64-linux/toVera.so /usr/bin/tovera \
+for file in "$module" /usr/lib/vst3/toVera.vst3/Contents/x86_64-linux/toVera.so "$clap_plugin" \
+            /usr/bin/tovera \
             /usr/share/man/man1/tovera.1.gz \
             $bundle/{manifest.ttl,tovera.ttl,presets.ttl,tovera_lv2.so,tovera_lv2_ui.so}; do
   grep -qxF "$file" "$work/owned" || { echo "the package lacks $file"; exit 1; }

@@ -22,12 +22,14 @@ stage "installing the 32-bit Wine"
 
 # The Linux module's run of the scenario: the reference.
 cmake --build "$build/plain" -j"$jobs" --target scenario_host tovera_vst vst3_scenario tovera_vst3 \
-  >/dev/null
+  clap_scenario_host tovera_clap >/dev/null
 reference=$build/windows-reference
-mkdir -p "$reference"
+mkdir -p "$reference" "$reference/clap"
 "$build/plain/tests/windows/scenario_host" "$build/plain/shell/tovera.so" "$reference" >/dev/null
 "$build/plain/tests/vst3/vst3_scenario" \
   "$build/plain/toVera.vst3/Contents/x86_64-linux/toVera.so" "$reference" >/dev/null
+"$build/plain/tests/clap/clap_scenario_host" "$build/plain/formats/clap/tovera.clap" \
+  "$reference/clap" >/dev/null
 stage "the Linux reference"
 
 # One display for every Windows program of this step.
@@ -60,13 +62,14 @@ cross_build() {  # dir, toolchain, targets...
 # MinGW's standard printf), the version read-out from the version resource,
 # the editor in real windows and the DLL entry. The scenario compares the
 # texts and chunks; the editor tests compare the pictures, bitmap resources
-# included. The VST 3 bundle's module runs its own scenario the same way.
+# included. The VST 3 bundle's module and the CLAP plug-in run their own
+# scenarios the same way.
 win64_tests=(math_consistency_tests dsp_tests editor_control_tests filter_editor_tests
              win32_editor_tests win32_dll_entry_tests)
 cross_build "$build/win64" mingw-x86_64.cmake tovera_vst scenario_host tovera_vst3 vst3_scenario \
-  "${win64_tests[@]}"
+  tovera_clap clap_scenario_host "${win64_tests[@]}"
 stage "the x86-64 cross build"
-regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables|vst3_module_scenario|vst3_module_pe_tables)\$"
+regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables|vst3_module_scenario|vst3_module_pe_tables|clap_scenario)\$"
 ctest --test-dir "$build/win64" -j"$jobs" --output-on-failure -R "$regex"
 stage "the x86-64 tests under 64-bit Wine"
 
