@@ -16,7 +16,7 @@
 #include "tests/clap/ClapTestHost.h"
 #include "tests/clap/Vst2Reference.h"
 #include "tests/support/PictureTestSupport.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/x11/XvfbEnvironment.h"
 // Xlib's macros come last, after every other header.
 #include <X11/Xlib.h>
 
@@ -30,19 +30,7 @@ using testing_clap::OutputEvents;
 using testing_clap::SentEvent;
 using testing_x11::X11TestHost;
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        alarm(120);  // a drag stuck in its tracking loop fails instead of hanging
-        server = std::make_unique<testing_x11::XvfbServer>();
-    }
-    void TearDown() override { server.reset(); }
-
-private:
-    std::unique_ptr<testing_x11::XvfbServer> server;
-};
-
-const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testing_x11::XvfbEnvironment);
 
 class ClapEditorTest : public ::testing::Test {
 protected:

@@ -2,52 +2,12 @@
 // program is counted while blocks are processed.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "dsp/CutFilterEngine.h"
+#include "tests/support/AllocationCounter.h"
 
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* allocate(std::size_t size) {
-    if (counting.load()) allocations.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-// Counts the operator new calls made by body.
-template <typename Body>
-int allocationsDuring(Body body) {
-    allocations.store(0);
-    counting.store(true);
-    body();
-    counting.store(false);
-    return allocations.load();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+using testing_allocation::allocationsDuring;
 
 TEST(AudioPathAllocation, CounterSeesAnAllocation) {
     // Kept in a volatile pointer: a compiler may drop a new whose result

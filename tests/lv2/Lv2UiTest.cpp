@@ -6,7 +6,6 @@
 // the plug-in's ports inside a touch gesture, the peak port lights the clip
 // light, hosts without the parent window or idle calls are refused, and a
 // hundred opens leave nothing behind.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <lilv/lilv.h>
 #include <lv2/ui/ui.h>
@@ -24,7 +23,7 @@
 
 #include "tests/support/ModuleHost.h"
 #include "tests/support/PictureTestSupport.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/x11/XvfbEnvironment.h"
 // Xlib's macros come last, after every other header.
 #include <X11/Xlib.h>
 
@@ -38,29 +37,8 @@ enum : std::uint32_t { kLeftPort = 4, kRightPort = 5, kSlopePort = 6, kPeakPort 
 constexpr const char* kPluginUri = "urn:quenz:tovera";
 constexpr const char* kUiUri = "urn:quenz:tovera#ui";
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        XInitThreads();
-        alarm(120);  // a test stuck in a tracking loop fails instead of hanging
-        server = std::make_unique<testing_x11::XvfbServer>();
-    }
-    void TearDown() override { server.reset(); }
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testing_x11::XvfbEnvironment);
 
-private:
-    std::unique_ptr<testing_x11::XvfbServer> server;
-};
-
-const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
-
-int openDescriptors() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) ++count;
-        closedir(dir);
-    }
-    return count;
-}
 
 // A host: the plug-in through lilv with its ports in `ports`, the UI through
 // suil in a parent window of the host's.
@@ -277,7 +255,7 @@ TEST_F(Lv2UiTest, AHundredOpensLeaveNothingBehind) {
     open();
     closeUi();
     EXPECT_TRUE(host->children().empty());
-    const int descriptors = openDescriptors();
+    const int descriptors = testing_x11::openDescriptors();
     for (int i = 0; i < 100; ++i) {
         ui = openUi();
         ASSERT_NE(ui, nullptr);
@@ -289,7 +267,7 @@ TEST_F(Lv2UiTest, AHundredOpensLeaveNothingBehind) {
         closeUi();
         ASSERT_TRUE(host->children().empty());
     }
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(testing_x11::openDescriptors(), descriptors);
 }
 
 }  // namespace

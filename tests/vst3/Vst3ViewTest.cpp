@@ -17,7 +17,7 @@
 #include "platform/vst3/Vst3View.h"
 #include "tests/support/PictureTestSupport.h"
 #include "tests/vst3/Vst3Fixture.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/x11/XvfbEnvironment.h"
 // Xlib's macros (None, True, ...) come last, after every other header.
 #include <X11/Xlib.h>
 
@@ -28,19 +28,7 @@ namespace {
 
 using testing_x11::X11TestHost;
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        alarm(120);  // a test stuck in a tracking loop fails instead of hanging
-        server = std::make_unique<testing_x11::XvfbServer>();
-    }
-    void TearDown() override { server.reset(); }
-
-private:
-    std::unique_ptr<testing_x11::XvfbServer> server;
-};
-
-const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testing_x11::XvfbEnvironment);
 
 // The host's run loop as a frame offers it: descriptors watched with poll,
 // timers run when due, all on the test's thread.

@@ -3,7 +3,6 @@
 // XTest. The window shows exactly the headless picture, a drag of the upper
 // handle moves both cut-offs, the hold menu is a popup window of its own, and
 // opening and closing leave nothing behind.
-#include <dirent.h>
 #include <poll.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +18,7 @@
 #include "tests/editor/EditorTestEffect.h"
 #include "tests/support/ModuleHost.h"
 #include "tests/support/PictureTestSupport.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/x11/XvfbEnvironment.h"
 // Xlib's macros (None, True, ...) come last, after every other header.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -31,29 +30,8 @@ namespace {
 using testing_editor::TestEffect;
 using testing_x11::X11TestHost;
 
-class XvfbEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        XInitThreads();  // the menu test clicks from a second thread
-        alarm(120);      // a test stuck in a tracking loop fails instead of hanging
-        server = std::make_unique<testing_x11::XvfbServer>();
-    }
-    void TearDown() override { server.reset(); }
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new testing_x11::XvfbEnvironment);
 
-private:
-    std::unique_ptr<testing_x11::XvfbServer> server;
-};
-
-const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
-
-int openDescriptors() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) ++count;
-        closedir(dir);
-    }
-    return count;
-}
 
 // The module loaded as a host loads it, with a parent window of the host's.
 class X11ModuleTest : public ::testing::Test {
@@ -156,7 +134,7 @@ TEST_F(X11ModuleTest, ControlHeldOnTheKeyboardMovesTheHandleAlone) {
 TEST_F(X11ModuleTest, OpeningAndClosingAHundredTimesLeavesNothingBehind) {
     open();
     dispatch(effEditClose);
-    const int descriptors = openDescriptors();
+    const int descriptors = testing_x11::openDescriptors();
     for (int i = 0; i < 100; ++i) {
         ASSERT_EQ(dispatch(effEditOpen, 0, 0, host->parentHandle()), 1);
         dispatch(effEditIdle);
@@ -164,7 +142,7 @@ TEST_F(X11ModuleTest, OpeningAndClosingAHundredTimesLeavesNothingBehind) {
         dispatch(effEditClose);
         ASSERT_TRUE(host->children().empty());
     }
-    EXPECT_EQ(openDescriptors(), descriptors);  // every display connection closed
+    EXPECT_EQ(testing_x11::openDescriptors(), descriptors);  // every display connection closed
 }
 
 TEST_F(X11ModuleTest, ParentGoingAwayEndsADragAndTheEditorClosesCleanly) {
