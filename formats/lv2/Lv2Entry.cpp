@@ -35,7 +35,7 @@ const void* extensionData(const char*) { return nullptr; }
 }  // namespace
 
 // [any thread] The bundle's one plug-in at index 0.
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
     static const LV2_Descriptor descriptor = {
         lv2_form::kPluginUri, instantiate, connectPort,  activate, run,
         deactivate,           cleanup,     extensionData};

@@ -40,7 +40,7 @@ const void* extensionData(const char* uri) {
 }  // namespace
 
 // [any thread] The bundle's one UI at index 0.
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
     static const LV2UI_Descriptor descriptor = {lv2_form::kUiUri, instantiate, cleanup, portEvent,
                                                 extensionData};
     return index == 0 ? &descriptor : nullptr;
