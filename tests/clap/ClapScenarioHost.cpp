@@ -11,14 +11,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tests/clap/ClapEditorCheck.h"
 #include "tests/clap/ClapTestHost.h"
+#include "tests/support/ReferenceFiles.h"
 
 namespace {
 
@@ -26,17 +25,9 @@ using testing_clap::ClapTestHost;
 using testing_clap::InputEvents;
 using testing_clap::Instance;
 using testing_clap::OutputEvents;
-
-std::string hexBytes(const void* data, std::size_t size) {
-    std::string out;
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%02x", p[i]);
-        out += text;
-    }
-    return out;
-}
+using testing_reference::compareWithReference;
+using testing_reference::hexBytes;
+using testing_reference::writeFile;
 
 std::string bits(double v) { return hexBytes(&v, sizeof v); }
 
@@ -178,17 +169,6 @@ void Scenario::run() {
     line("audio bytes " + std::to_string(audio32.size()) + " " + std::to_string(audio64.size()));
 }
 
-bool writeFile(const std::string& path, const void* data, std::size_t size) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return static_cast<bool>(file);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,12 +202,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 5) {
         for (const char* name : {"transcript.txt", "audio32.raw", "audio64.raw"}) {
-            const std::string ours = readFile(outDir + "/" + name);
-            const std::string theirs = readFile(std::string(argv[4]) + "/" + name);
-            if (ours.empty() || ours != theirs) {
-                failures.push_back(std::string(name) + " differs from the reference");
-            } else {
+            const std::string difference = compareWithReference(name, outDir, argv[4]);
+            if (difference.empty()) {
                 std::printf("%s: the same bits as the reference\n", name);
+            } else {
+                failures.push_back(difference);
             }
         }
     }

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/vst3/Vst3View.h"
 #include "tests/vst3/Vst3HostObjects.h"
+#include "tests/support/ReferenceFiles.h"
 #include "tests/windows/ModuleLoader.h"
 
 #ifdef _WIN32
@@ -28,6 +28,8 @@
 namespace {
 
 using namespace testing_vst3;
+using testing_reference::compareWithReference;
+using testing_reference::writeFile;
 
 std::string hexBits(double value) {
     std::uint64_t bits = 0;
@@ -35,19 +37,6 @@ std::string hexBits(double value) {
     char text[24];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
     return text;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 template <class Sample>
@@ -273,15 +262,18 @@ int main(int argc, char** argv) {
     unload();
 
     for (const auto& file : files) {
-        writeFile(outDir + "/" + file.first, file.second);
-        if (argc != 5) continue;
-        bool ok = false;
-        const std::string reference = readFile(std::string(argv[4]) + "/" + file.first, ok);
-        if (!ok || reference != file.second) {
-            std::printf("%s: differs from the reference\n", file.first.c_str());
+        if (!writeFile(outDir + "/" + file.first, file.second.data(), file.second.size())) {
+            std::printf("cannot write %s into %s\n", file.first.c_str(), outDir.c_str());
             status = 1;
-        } else {
+            continue;
+        }
+        if (argc != 5) continue;
+        const std::string difference = compareWithReference(file.first, outDir, argv[4]);
+        if (difference.empty()) {
             std::printf("%s: the same bits as the reference\n", file.first.c_str());
+        } else {
+            std::printf("%s\n", difference.c_str());
+            status = 1;
         }
     }
     return status;

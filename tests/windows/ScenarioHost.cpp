@@ -9,16 +9,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/vst2/AEffect.h"
+#include "tests/support/ReferenceFiles.h"
 #include "tests/windows/EditorCheck.h"
 #include "tests/windows/ModuleLoader.h"
 
 namespace {
+
+using testing_reference::compareWithReference;
+using testing_reference::hexBytes;
+using testing_reference::writeFile;
 
 // The effect's 64-bit announcement: vendorSpecific with these index and value.
 constexpr VstInt32 kDoubleAnnouncementIndex = 0x43616B65;  // 'Cake'
@@ -49,17 +52,6 @@ std::string bits(float v) {
     std::uint32_t u;
     std::memcpy(&u, &v, sizeof u);
     return hex32(u);
-}
-
-std::string hexBytes(const void* data, std::size_t size) {
-    std::string out;
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%02x", p[i]);
-        out += text;
-    }
-    return out;
 }
 
 // FNV-1a of raw bytes: a short name for a run's audio in the transcript.
@@ -324,44 +316,10 @@ void Scenario::run() {
     callbacks("audio");
 }
 
-bool writeFile(const std::string& path, const void* data, std::size_t size) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return static_cast<bool>(file);
-}
-
 bool Scenario::writeFiles() const {
     return writeFile(out + "/transcript.txt", transcript.data(), transcript.size()) &&
            writeFile(out + "/audio32.raw", audio32.data(), audio32.size()) &&
            writeFile(out + "/audio64.raw", audio64.data(), audio64.size());
-}
-
-std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream file(path, std::ios::binary);
-    ok = static_cast<bool>(file);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Compares one written file with the reference's; "" when they are the same bytes.
-std::string compareWithReference(const std::string& name, const std::string& ours,
-                                 const std::string& referenceDir) {
-    bool okOurs = false, okTheirs = false;
-    const std::string a = readFile(ours + "/" + name, okOurs);
-    const std::string b = readFile(referenceDir + "/" + name, okTheirs);
-    if (!okOurs || !okTheirs) return name + ": cannot read both files";
-    if (a == b) return "";
-    std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    std::string where = name + ": differs from the reference at byte " + std::to_string(i) +
-                        " (sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
-                        ")";
-    if (name == "transcript.txt") {
-        const std::size_t from = a.rfind('\n', i == 0 ? 0 : i - 1);
-        const std::size_t lineStart = from == std::string::npos ? 0 : from + 1;
-        where += "\n  ours:      " + a.substr(lineStart, a.find('\n', lineStart) - lineStart);
-        where += "\n  reference: " + b.substr(lineStart, b.find('\n', lineStart) - lineStart);
-    }
-    return where;
 }
 
 }  // namespace
