@@ -4,51 +4,18 @@
 // steady parameters. Args: order, block frames, moved (0 steady, 1 moved).
 // Compare the two with scripts-free arithmetic: time(moved) / time(steady).
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/vst2/AEffect.h"
+#include "bench/ModuleEntry.h"
 
 namespace {
-
-VstIntPtr VST_CALL hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;  // every pin connected
-}
-
-VstPluginMainProc moduleEntry() {
-    static VstPluginMainProc entry = [] {
-        const char* path = std::getenv("TOVERA_MODULE");
-        void* handle = dlopen(path != nullptr ? path : TOVERA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            std::fprintf(stderr, "cannot load the module: %s\n", dlerror());
-            std::abort();
-        }
-        return reinterpret_cast<VstPluginMainProc>(dlsym(handle, "VSTPluginMain"));
-    }();
-    return entry;
-}
-
-// The slope's normalized value for an order of the step table.
-float slopeFor(int order) {
-    static constexpr int kOrders[10] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32};
-    for (int k = 0; k < 10; ++k) {
-        if (kOrders[k] == order) return static_cast<float>(k) / 9.0f;
-    }
-    return 0.0f;
-}
 
 void entryAutomation(benchmark::State& state) {
     const int order = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
     const bool moved = state.range(2) != 0;
-    AEffect* effect = moduleEntry()(hostCallback);
-    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    effect->dispatcher(effect, effSetBlockSize, 0, frames, nullptr, 0.0f);
-    effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
-    effect->setParameter(effect, 2, slopeFor(order));
+    AEffect* effect = openEffect(order, frames);
     effect->setParameter(effect, 0, 0.40f);
     effect->setParameter(effect, 1, 0.45f);
 
@@ -79,8 +46,7 @@ void entryAutomation(benchmark::State& state) {
         benchmark::DoNotOptimize(out1.data());
     }
     state.SetItemsProcessed(state.iterations() * frames);
-    effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
-    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    closeEffect(effect);
 }
 
 }  // namespace

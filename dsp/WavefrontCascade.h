@@ -303,11 +303,28 @@ void runStereo(FilterSection* left, FilterSection* right, int count, const doubl
     Wavefront<Ops, 2, kVectors, kSkew>::run(cascades, count, in, out, frames);
 }
 
+// A call spends kSkew * (count - 1) steps filling and draining the pipeline,
+// which on short blocks costs more than a skew of one loses in latency per
+// step. Below this length, stereo kernels of Ops::kShortSkewOneFrom vectors or
+// more run with a skew of one.
+constexpr int kShortBlockFrames = 96;
+
+template <class Ops, int kVectors>
+void runStereoByLength(FilterSection* left, FilterSection* right, int count,
+                       const double* const* in, double* const* out, int frames) noexcept {
+    if (frames < kShortBlockFrames) {
+        runStereo<Ops, kVectors, 1>(left, right, count, in, out, frames);
+    } else {
+        runStereo<Ops, kVectors, 2>(left, right, count, in, out, frames);
+    }
+}
+
 // The kernels of one instruction set. Vector counts come in steps (1 to 4, then
 // 6, 8, 12 and 16), each a kernel with its state in registers where they
 // suffice; a count between two steps runs with spare lanes. Small vector counts
 // are bound by the latency of one section's recurrence and take a skew of two
-// steps; from Ops::kSkewOneFrom vectors on the work itself is the bound.
+// steps; from Ops::kSkewOneFrom vectors on the work itself is the bound, and
+// from Ops::kShortSkewOneFrom on it is for short blocks.
 template <class Ops>
 class WavefrontFamily {
 public:
@@ -324,6 +341,8 @@ private:
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : 2;
         if constexpr (kChannels == 1) {
             return &runMono<Ops, kVectors, kSkew>;
+        } else if constexpr (kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom) {
+            return &runStereoByLength<Ops, kVectors>;
         } else {
             return &runStereo<Ops, kVectors, kSkew>;
         }

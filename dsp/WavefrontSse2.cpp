@@ -17,6 +17,7 @@ struct Sse2Ops {
     static constexpr int kWidth = 2;
     static constexpr int kRegisterVectors = 4;
     static constexpr int kSkewOneFrom = 5;
+    static constexpr int kShortSkewOneFrom = 99;
 
     static Vec load(const double* p) noexcept { return _mm_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm_storeu_pd(p, v); }

@@ -1,0 +1,12 @@
+// The built module loaded as a host loads it (dlopen, VSTPluginMain), for the
+// benchmarks that go through the exported entry.
+#pragma once
+
+#include "platform/vst2/AEffect.h"
+
+// A new instance of the module (TOVERA_MODULE in the environment, or the
+// module of this build), at 48 kHz, blockFrames a block, resumed, with every
+// pin connected and the slope set to order (an order of the slope's steps).
+AEffect* openEffect(int order, int blockFrames);
+// Suspends and closes it.
+void closeEffect(AEffect* effect);
