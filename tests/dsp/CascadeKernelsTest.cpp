@@ -5,6 +5,10 @@
 // written outside the block; then through the engine, against the literal loop.
 #include <gtest/gtest.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -285,6 +289,41 @@ TEST(CascadeKernelChoice, UnsupportedFamiliesFallBackToTheReference) {
     EXPECT_FALSE(engine.useKernels(static_cast<CascadeIsa>(kCascadeIsaCount)));
     EXPECT_EQ(engine.getKernels(), fastestCascadeIsa());
 }
+
+#ifdef TOVERA_X86_KERNELS
+namespace {
+
+unsigned long long enabledRegisterStates() {
+    unsigned low = 0, high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (static_cast<unsigned long long>(high) << 32) | low;
+}
+
+// The widest family this processor and its system offer, read from the
+// processor itself: the feature bits, and the register states the system saves.
+CascadeIsa widestOffered() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return CascadeIsa::kScalar;
+    const bool sse2 = (d & (1u << 26)) != 0;
+    const bool osSaves = (c & (1u << 27)) != 0;
+    const unsigned long long states = osSaves ? enabledRegisterStates() : 0;
+    unsigned extended = 0;
+    if (__get_cpuid_count(7, 0, &a, &extended, &c, &d) == 0) extended = 0;
+    const bool avxStates = (states & 0x6) == 0x6;
+    const bool avx512States = (states & 0xE6) == 0xE6;
+    if ((extended & (1u << 16)) != 0 && avx512States) return CascadeIsa::kAvx512;
+    if ((extended & (1u << 5)) != 0 && avxStates) return CascadeIsa::kAvx2;
+    return sse2 ? CascadeIsa::kSse2 : CascadeIsa::kScalar;
+}
+
+}  // namespace
+
+// The Windows modules run this too (under Wine): they must choose the same
+// kernels as the Linux module on the same processor.
+TEST(CascadeKernelChoice, TheWidestFamilyTheProcessorOffersRuns) {
+    EXPECT_EQ(isaName(fastestCascadeIsa()), isaName(widestOffered()));
+}
+#endif
 
 namespace {
 
