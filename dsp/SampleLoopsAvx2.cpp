@@ -58,10 +58,13 @@ double largest(const double* samples, int frames, double start) noexcept {
         low = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(samples + i)), low);
         high = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(samples + i + 4)), high);
     }
-    double lanes[8];
-    _mm256_storeu_pd(lanes, low);
-    _mm256_storeu_pd(lanes + 4, high);
-    return largestFrom(vectorEnd, samples, frames, largestFrom(0, lanes, 8, start));
+    // The lanes hold start or magnitudes larger than it, never a NaN unless
+    // start is one (and then every lane is), so the order they are taken in
+    // does not matter; in registers, without a branch per lane.
+    const __m256d both = _mm256_max_pd(high, low);
+    const __m128d half = _mm_max_pd(_mm256_extractf128_pd(both, 1), _mm256_castpd256_pd128(both));
+    const __m128d one = _mm_max_sd(_mm_unpackhi_pd(half, half), half);
+    return largestFrom(vectorEnd, samples, frames, _mm_cvtsd_f64(one));
 }
 
 }  // namespace
