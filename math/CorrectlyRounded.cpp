@@ -29,17 +29,23 @@ double accurate(Function function, Rounded result) noexcept {
 // Null until the first call; racing first calls store the same pointer to a constant.
 std::atomic<const FastPaths*> chosen{nullptr};
 
+// Out of line, so that the public functions keep only the load and the test.
+[[gnu::noinline]] const FastPaths& choose() noexcept {
+    const bool fused = exactProductsSupported(ExactProducts::kFused);
+    const FastPaths& paths = fastPaths(fused ? ExactProducts::kFused : ExactProducts::kDekker);
+    chosen.store(&paths, std::memory_order_relaxed);
+    return paths;
+}
+
+// Inlined into the public functions (chosenFastPaths could be interposed, so it is not).
+inline const FastPaths& chosenPaths() noexcept {
+    const FastPaths* paths = chosen.load(std::memory_order_relaxed);
+    return paths != nullptr ? *paths : choose();
+}
+
 }  // namespace
 
-const FastPaths& chosenFastPaths() noexcept {
-    const FastPaths* paths = chosen.load(std::memory_order_relaxed);
-    if (paths == nullptr) {
-        const bool fused = exactProductsSupported(ExactProducts::kFused);
-        paths = &fastPaths(fused ? ExactProducts::kFused : ExactProducts::kDekker);
-        chosen.store(paths, std::memory_order_relaxed);
-    }
-    return *paths;
-}
+const FastPaths& chosenFastPaths() noexcept { return chosenPaths(); }
 
 double sinWith(const FastPaths& fast, double x) noexcept {
     const double ax = absolute(x);
@@ -136,16 +142,16 @@ double logWith(const FastPaths& fast, double x) noexcept {
 
 namespace crmath {
 
-double sin(double x) noexcept { return detail::sinWith(detail::chosenFastPaths(), x); }
+double sin(double x) noexcept { return detail::sinWith(detail::chosenPaths(), x); }
 
-double cos(double x) noexcept { return detail::cosWith(detail::chosenFastPaths(), x); }
+double cos(double x) noexcept { return detail::cosWith(detail::chosenPaths(), x); }
 
 void sincos(double x, double& sine, double& cosine) noexcept {
-    detail::sinCosWith(detail::chosenFastPaths(), x, sine, cosine);
+    detail::sinCosWith(detail::chosenPaths(), x, sine, cosine);
 }
 
-double exp(double x) noexcept { return detail::expWith(detail::chosenFastPaths(), x); }
+double exp(double x) noexcept { return detail::expWith(detail::chosenPaths(), x); }
 
-double log(double x) noexcept { return detail::logWith(detail::chosenFastPaths(), x); }
+double log(double x) noexcept { return detail::logWith(detail::chosenPaths(), x); }
 
 }  // namespace crmath
