@@ -43,11 +43,9 @@ inline const FastPaths& chosenPaths() noexcept {
     return paths != nullptr ? *paths : choose();
 }
 
-}  // namespace
-
-const FastPaths& chosenFastPaths() noexcept { return chosenPaths(); }
-
-double sinWith(const FastPaths& fast, double x) noexcept {
+// The functions with the given fast paths, inlined into both the public functions and the
+// exported ones for the tests: the public ones cost the load of the choice and no other call.
+[[gnu::always_inline]] inline double sinOf(const FastPaths& fast, double x) noexcept {
     const double ax = absolute(x);
     if (!(ax < kInfinity)) {
         return x - x;  // NaN for NaN and ±∞
@@ -64,7 +62,7 @@ double sinWith(const FastPaths& fast, double x) noexcept {
     return accurate(Function::kSin, sinAccurate(x));
 }
 
-double cosWith(const FastPaths& fast, double x) noexcept {
+[[gnu::always_inline]] inline double cosOf(const FastPaths& fast, double x) noexcept {
     const double ax = absolute(x);
     if (!(ax < kInfinity)) {
         return x - x;
@@ -81,11 +79,12 @@ double cosWith(const FastPaths& fast, double x) noexcept {
     return accurate(Function::kCos, cosAccurate(x));
 }
 
-void sinCosWith(const FastPaths& fast, double x, double& sine, double& cosine) noexcept {
+[[gnu::always_inline]] inline void sinCosOf(const FastPaths& fast, double x, double& sine,
+                                            double& cosine) noexcept {
     const double ax = absolute(x);
     if (!(ax >= 0x1p-26 && ax <= 0x1p19)) {  // NaN included
-        sine = sinWith(fast, x);
-        cosine = cosWith(fast, x);
+        sine = sinOf(fast, x);
+        cosine = cosOf(fast, x);
         return;
     }
     const SinCosApproximation a = fast.sinCos(x);
@@ -93,7 +92,7 @@ void sinCosWith(const FastPaths& fast, double x, double& sine, double& cosine) n
     cosine = roundsSafely(a.cos) ? a.cos.hi : accurate(Function::kCos, cosAccurate(x));
 }
 
-double expWith(const FastPaths& fast, double x) noexcept {
+[[gnu::always_inline]] inline double expOf(const FastPaths& fast, double x) noexcept {
     if (x != x) {
         return x + x;
     }
@@ -115,7 +114,7 @@ double expWith(const FastPaths& fast, double x) noexcept {
     return accurate(Function::kExp, expAccurate(x));
 }
 
-double logWith(const FastPaths& fast, double x) noexcept {
+[[gnu::always_inline]] inline double logOf(const FastPaths& fast, double x) noexcept {
     if (x != x) {
         return x + x;
     }
@@ -138,20 +137,36 @@ double logWith(const FastPaths& fast, double x) noexcept {
     return accurate(Function::kLog, logAccurate(x));
 }
 
+}  // namespace
+
+const FastPaths& chosenFastPaths() noexcept { return chosenPaths(); }
+
+double sinWith(const FastPaths& fast, double x) noexcept { return sinOf(fast, x); }
+
+double cosWith(const FastPaths& fast, double x) noexcept { return cosOf(fast, x); }
+
+void sinCosWith(const FastPaths& fast, double x, double& sine, double& cosine) noexcept {
+    sinCosOf(fast, x, sine, cosine);
+}
+
+double expWith(const FastPaths& fast, double x) noexcept { return expOf(fast, x); }
+
+double logWith(const FastPaths& fast, double x) noexcept { return logOf(fast, x); }
+
 }  // namespace crmath::detail
 
 namespace crmath {
 
-double sin(double x) noexcept { return detail::sinWith(detail::chosenPaths(), x); }
+double sin(double x) noexcept { return detail::sinOf(detail::chosenPaths(), x); }
 
-double cos(double x) noexcept { return detail::cosWith(detail::chosenPaths(), x); }
+double cos(double x) noexcept { return detail::cosOf(detail::chosenPaths(), x); }
 
 void sincos(double x, double& sine, double& cosine) noexcept {
-    detail::sinCosWith(detail::chosenPaths(), x, sine, cosine);
+    detail::sinCosOf(detail::chosenPaths(), x, sine, cosine);
 }
 
-double exp(double x) noexcept { return detail::expWith(detail::chosenPaths(), x); }
+double exp(double x) noexcept { return detail::expOf(detail::chosenPaths(), x); }
 
-double log(double x) noexcept { return detail::logWith(detail::chosenPaths(), x); }
+double log(double x) noexcept { return detail::logOf(detail::chosenPaths(), x); }
 
 }  // namespace crmath
