@@ -21,10 +21,11 @@
 #define CRMATH_INLINE inline
 #endif
 
-// The fused build: x86 processors that report FMA. Only its entry functions are compiled for
-// FMA, everything they call inlined into them (flatten), so no inline function compiled with
-// FMA instructions can take the place of the baseline one at link time. -ffp-contract=off
-// still holds inside: the only fused multiply-adds are the explicit ones.
+// The fused build: x86 processors that report FMA. Only its entry functions carry the FMA
+// target, and what they call is inlined into them (flatten), where the fused products become
+// FMA instructions. An out-of-line copy of an inline function stays baseline code, so the
+// linker can never hand the baseline build an FMA instruction. -ffp-contract=off still holds
+// inside: the only fused multiply-adds are the explicit ones.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define CRMATH_FUSED_PRODUCTS 1
 #define CRMATH_FMA_ENTRY __attribute__((target("fma"), flatten))
@@ -88,8 +89,9 @@ constexpr TurnTable makeTurnTable() noexcept {
 constexpr TurnTable kTurnTable = makeTurnTable();
 
 // a × b exactly by one fused multiply-add: its error is exactly a × b − RN(a × b), which is what
-// Dekker's method computes wherever it is exact (all the products below: no overflow, no
-// underflow). Only for code compiled for FMA; elsewhere it would be a library call.
+// Dekker's method computes wherever it is exact; every product below is far from overflow and
+// its error far above the subnormal range, where both are. Only for code compiled for FMA;
+// elsewhere it would be a library call.
 struct FusedProducts {
     static DoubleDouble twoProd(double a, double b) noexcept {
         const double p = a * b;
