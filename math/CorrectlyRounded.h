@@ -11,7 +11,9 @@
 // They use integer operations and IEEE double + − × ÷ only, each rounded once: the build must
 // not contract into fused multiply-adds (-ffp-contract=off) nor keep x87 extended precision
 // (i686 needs -msse2 -mfpmath=sse; checked at compile time), and they expect round to nearest
-// without flushing subnormals to zero.
+// without flushing subnormals to zero. The one exception: on x86 processors with FMA the fast
+// path takes its exact products from fused multiply-adds, which give exactly the products of
+// Dekker's method that the other processors run (math/FastPath.h), so the same bits.
 //
 // How each result is made (u = 2^-53):
 // 1. Special and tiny arguments are answered directly: sin x = x for |x| < 2^-26 and

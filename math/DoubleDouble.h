@@ -1,5 +1,6 @@
 // Error-free transformations and double-double arithmetic built from IEEE double
-// + − × only (no fused multiply-add), for the fast paths of the elementary functions.
+// + − ×, for the fast paths of the elementary functions; their exact products come from a
+// policy (Dekker's splitting here, a fused multiply-add where the processor has one).
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,16 @@ inline DoubleDouble twoProd(double a, double b) noexcept {
     return twoProdOfSplits(a, split(a), b, split(b));
 }
 
+// The exact products of the operations below, by Dekker's method: any processor. A policy
+// gives twoProd(a, b) and twoProdWithSplit(a, split(a), b), both exactly a × b as hi + lo with
+// hi = RN(a × b); so every policy that is exact gives the same bits.
+struct DekkerProducts {
+    static DoubleDouble twoProd(double a, double b) noexcept { return detail::twoProd(a, b); }
+    static DoubleDouble twoProdWithSplit(double a, DoubleDouble as, double b) noexcept {
+        return twoProdOfSplits(a, as, b, split(b));
+    }
+};
+
 // Relative errors below, with u = 2^-53, for normalised inputs (Joldes, Muller and Popescu,
 // "Tight and rigorous error bounds for basic building blocks of double-word arithmetic", 2017):
 // add() ≤ 3u² + 13u³, addDouble() ≤ 2u², mul() ≤ 7u², mulDouble() ≤ 3u²; the analyses in
@@ -77,19 +88,22 @@ inline DoubleDouble addDouble(DoubleDouble a, double b) noexcept {
     return fastTwoSum(s.hi, s.lo + a.lo);
 }
 
+template <class Products>
 inline DoubleDouble mul(DoubleDouble a, DoubleDouble b) noexcept {
-    const DoubleDouble p = twoProd(a.hi, b.hi);
+    const DoubleDouble p = Products::twoProd(a.hi, b.hi);
     return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
 // mul(a, b) with aSplit = split(a.hi) given: the same operations, the same bits.
+template <class Products>
 inline DoubleDouble mulSplit(DoubleDouble a, DoubleDouble aSplit, DoubleDouble b) noexcept {
-    const DoubleDouble p = twoProdOfSplits(a.hi, aSplit, b.hi, split(b.hi));
+    const DoubleDouble p = Products::twoProdWithSplit(a.hi, aSplit, b.hi);
     return fastTwoSum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
+template <class Products>
 inline DoubleDouble mulDouble(DoubleDouble a, double b) noexcept {
-    const DoubleDouble p = twoProd(a.hi, b);
+    const DoubleDouble p = Products::twoProd(a.hi, b);
     return fastTwoSum(p.hi, p.lo + a.lo * b);
 }
 

@@ -1,10 +1,12 @@
 // Double-double approximations of exp, log, sin and cos: table-driven argument reduction,
 // Taylor polynomials whose leading terms are evaluated in double-double, the tails in double.
 // Each function states its error budget; u = 2^-53, and any double-double operation of
-// DoubleDouble.h is budgeted at 2^-102 relative.
+// DoubleDouble.h is budgeted at 2^-102 relative. Each is written once over its exact
+// products and built twice, with Dekker's and with fused multiply-adds.
 #include "math/FastPath.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "math/DoubleDouble.h"
@@ -17,6 +19,16 @@
 #define CRMATH_INLINE inline __attribute__((always_inline))
 #else
 #define CRMATH_INLINE inline
+#endif
+
+// The fused build: x86 processors that report FMA. Only its entry functions carry the FMA
+// target, and what they call is inlined into them (flatten), where the fused products become
+// FMA instructions. An out-of-line copy of an inline function stays baseline code, so the
+// linker can never hand the baseline build an FMA instruction. -ffp-contract=off still holds
+// inside: the only fused multiply-adds are the explicit ones.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define CRMATH_FUSED_PRODUCTS 1
+#define CRMATH_FMA_ENTRY __attribute__((target("fma"), flatten))
 #endif
 
 namespace crmath::detail {
@@ -76,8 +88,23 @@ constexpr TurnTable makeTurnTable() noexcept {
 
 constexpr TurnTable kTurnTable = makeTurnTable();
 
+// a × b exactly by one fused multiply-add: its error is exactly a × b − RN(a × b), which is what
+// Dekker's method computes wherever it is exact; every product below is far from overflow and
+// its error far above the subnormal range, where both are. Only for code compiled for FMA;
+// elsewhere it would be a library call.
+struct FusedProducts {
+    static DoubleDouble twoProd(double a, double b) noexcept {
+        const double p = a * b;
+        return {p, std::fma(a, b, -p)};
+    }
+    static DoubleDouble twoProdWithSplit(double a, DoubleDouble, double b) noexcept {
+        return twoProd(a, b);
+    }
+};
+
+template <class Products>
 CRMATH_INLINE DoubleDouble square(DoubleDouble a) noexcept {
-    const DoubleDouble p = twoProd(a.hi, a.hi);
+    const DoubleDouble p = Products::twoProd(a.hi, a.hi);
     return fastTwoSum(p.hi, p.lo + (a.hi + a.hi) * a.lo);
 }
 
@@ -95,11 +122,12 @@ struct TrigReduction {
     DoubleDouble y;
 };
 
+template <class Products>
 CRMATH_INLINE TrigReduction reduceTrig(double x) noexcept {
     const double k = (x * kTrigInvStep + kRoundingShift) - kRoundingShift;
     const double a = x - k * kTrigStep[0];
     const DoubleDouble s = twoSum(a, -(k * kTrigStep[1]));
-    const DoubleDouble p = twoProd(k, kTrigStep[2]);
+    const DoubleDouble p = Products::twoProd(k, kTrigStep[2]);
     const DoubleDouble t = twoSum(s.hi, -p.hi);
     const double rest = ((s.lo + t.lo) - p.lo) - k * kTrigStep[3];
     return {k, twoSum(t.hi, rest)};
@@ -122,31 +150,33 @@ struct SinCosY {
     DoubleDouble cosY;
 };
 
+template <class Products>
 CRMATH_INLINE SinCosY sinCosOfReduced(DoubleDouble y) noexcept {
-    const DoubleDouble y2 = square(y);
+    const DoubleDouble y2 = square<Products>(y);
     const double z = y2.hi;
     const double ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
     const double pc = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800)));
-    const DoubleDouble y3 = mul(y2, y);
-    const DoubleDouble sinY = add(y, addDouble(negate(mul(y3, kOneSixth)), (y3.hi * z) * ps));
+    const DoubleDouble y3 = mul<Products>(y2, y);
+    const DoubleDouble sinY =
+        add(y, addDouble(negate(mul<Products>(y3, kOneSixth)), (y3.hi * z) * ps));
     const DoubleDouble cosY = addDouble(add({1.0, 0.0}, scale(negate(y2), 0.5)), (z * z) * pc);
     return {sinY, cosY};
 }
 
+template <class Products>
 CRMATH_INLINE DoubleDouble sinOfSum(unsigned j, const SinCosY& reduced) noexcept {
     const TurnEntry& a = kTurnTable.entries[j];
-    return add(mulSplit(a.sin, a.sinSplit, reduced.cosY),
-               mulSplit(a.cos, a.cosSplit, reduced.sinY));
+    return add(mulSplit<Products>(a.sin, a.sinSplit, reduced.cosY),
+               mulSplit<Products>(a.cos, a.cosSplit, reduced.sinY));
 }
 
+template <class Products>
 CRMATH_INLINE Approximation trigFast(double x, unsigned quarterTurn) noexcept {
-    const TrigReduction r = reduceTrig(x);
+    const TrigReduction r = reduceTrig<Products>(x);
     const unsigned j = static_cast<unsigned>(static_cast<int>(r.k)) + quarterTurn;
-    return relative(sinOfSum(j & 255, sinCosOfReduced(r.y)), kTrigRelativeError,
+    return relative(sinOfSum<Products>(j & 255, sinCosOfReduced<Products>(r.y)), kTrigRelativeError,
                     absolute(r.k) * kTrigReductionError);
 }
-
-}  // namespace
 
 // e^x = 2^(k/128) e^r, x = k ln2/128 + r, |r| <= ρ = ln2/256 (1 + 2^-30) = 2^-8.528.
 // r: x − k L0 is exact (multiples of 2^-61 differing by less than 2^-8), k L1 an exact
@@ -156,10 +186,11 @@ CRMATH_INLINE Approximation trigFast(double x, unsigned quarterTurn) noexcept {
 // two roundings of the low sum add 2^-80.1 and the Taylor tail after r⁹ 2^-107: 2^-78.83.
 // e^(r.hi + r.lo) = e^r.hi (1 + r.lo) within 2^-115; the table entries are within 2^-106
 // and the product within 2^-102: relative error 2^-78.8 in all.
-Approximation expFast(double x) noexcept {
+template <class Products>
+CRMATH_INLINE Approximation expFast(double x) noexcept {
     const double k = (x * kExpInvStep + kRoundingShift) - kRoundingShift;
     const double s = x - k * kExpStep[0];
-    const DoubleDouble p = twoProd(k, kExpStep[1]);
+    const DoubleDouble p = Products::twoProd(k, kExpStep[1]);
     const DoubleDouble t = twoSum(s, -p.hi);
     const DoubleDouble r = twoSum(t.hi, (t.lo - p.lo) - k * kExpStep[2]);
 
@@ -168,7 +199,7 @@ Approximation expFast(double x) noexcept {
         1.0 / 24 + h * (1.0 / 120 + h * (1.0 / 720 + h * (1.0 / 5040 +
                                                           h * (1.0 / 40320 + h * (1.0 / 362880)))));
     const double u = 1.0 / 6 + h * q;
-    const DoubleDouble h2 = twoProd(h, h);
+    const DoubleDouble h2 = Products::twoProd(h, h);
     const double tail = 0.5 * h2.lo + (h2.hi * h) * u;
     const DoubleDouble onePlusH = fastTwoSum(1.0, h);
     const DoubleDouble sum = fastTwoSum(onePlusH.hi, 0.5 * h2.hi);
@@ -177,7 +208,7 @@ Approximation expFast(double x) noexcept {
 
     const int ki = static_cast<int>(k);
     const unsigned j = static_cast<unsigned>(ki) & 127u;
-    const DoubleDouble y = mul(kExp2Table[j], e);
+    const DoubleDouble y = mul<Products>(kExp2Table[j], e);
     return {y.hi, y.lo, kExpRelativeError * absolute(y.hi), (ki - static_cast<int>(j)) / 128};
 }
 
@@ -190,7 +221,8 @@ Approximation expFast(double x) noexcept {
 // and r = 1). For e = 0 and r ≠ 1, |log x| >= 2^-9 and the 2^-90.5 absolute error is 2^-81.4
 // relative; for e ≠ 0, |log x| >= 0.34 and e ln2 (exact, exact, then within 2^-139) and
 // the additions stay within 2^-88. Relative error 2^-81.4 in all.
-Approximation logFast(double x) noexcept {
+template <class Products>
+CRMATH_INLINE Approximation logFast(double x) noexcept {
     const LogArgument arg = splitLogArgument(x);
     const LogTableEntry& entry = kLogTable[arg.index];
     const DoubleDouble m = split(arg.mantissa);
@@ -199,32 +231,84 @@ Approximation logFast(double x) noexcept {
     const double h = z.hi;
     const double q =
         1.0 / 5 + h * (-1.0 / 6 + h * (1.0 / 7 + h * (-1.0 / 8 + h * (1.0 / 9 + h * (-1.0 / 10)))));
-    const DoubleDouble z2 = square(z);
-    const DoubleDouble z3 = mul(z2, z);
-    const DoubleDouble z4 = square(z2);
+    const DoubleDouble z2 = square<Products>(z);
+    const DoubleDouble z3 = mul<Products>(z2, z);
+    const DoubleDouble z4 = square<Products>(z2);
     DoubleDouble log1p = addDouble(scale(negate(z4), 0.25), (z4.hi * h) * q);
-    log1p = add(log1p, mul(z3, kOneThird));
+    log1p = add(log1p, mul<Products>(z3, kOneThird));
     log1p = add(log1p, scale(negate(z2), 0.5));
     log1p = add(log1p, z);
 
     const double e = arg.exponent;
-    const DoubleDouble eLn2Mid = twoProd(e, kLn2[1]);
+    const DoubleDouble eLn2Mid = Products::twoProd(e, kLn2[1]);
     DoubleDouble eLn2 = fastTwoSum(e * kLn2[0], eLn2Mid.hi);
     eLn2 = fastTwoSum(eLn2.hi, eLn2.lo + (eLn2Mid.lo + e * kLn2[2]));
     return relative(add(eLn2, add(entry.minusLog, log1p)), kLogRelativeError, 0.0);
 }
 
-Approximation sinFast(double x) noexcept { return trigFast(x, 0); }
+template <class Products>
+CRMATH_INLINE Approximation sinFast(double x) noexcept {
+    return trigFast<Products>(x, 0);
+}
 
-Approximation cosFast(double x) noexcept { return trigFast(x, 64); }  // cos x = sin(x + π/2)
+template <class Products>
+CRMATH_INLINE Approximation cosFast(double x) noexcept {
+    return trigFast<Products>(x, 64);  // cos x = sin(x + π/2)
+}
 
-SinCosApproximation sinCosFast(double x) noexcept {
-    const TrigReduction r = reduceTrig(x);
+template <class Products>
+CRMATH_INLINE SinCosApproximation sinCosFast(double x) noexcept {
+    const TrigReduction r = reduceTrig<Products>(x);
     const unsigned j = static_cast<unsigned>(static_cast<int>(r.k));
-    const SinCosY reduced = sinCosOfReduced(r.y);
+    const SinCosY reduced = sinCosOfReduced<Products>(r.y);
     const double err = absolute(r.k) * kTrigReductionError;
-    return {relative(sinOfSum(j & 255, reduced), kTrigRelativeError, err),
-            relative(sinOfSum((j + 64) & 255, reduced), kTrigRelativeError, err)};
+    return {relative(sinOfSum<Products>(j & 255, reduced), kTrigRelativeError, err),
+            relative(sinOfSum<Products>((j + 64) & 255, reduced), kTrigRelativeError, err)};
+}
+
+// The two builds. The Dekker one is the code as written, for any processor.
+Approximation expDekker(double x) noexcept { return expFast<DekkerProducts>(x); }
+Approximation logDekker(double x) noexcept { return logFast<DekkerProducts>(x); }
+Approximation sinDekker(double x) noexcept { return sinFast<DekkerProducts>(x); }
+Approximation cosDekker(double x) noexcept { return cosFast<DekkerProducts>(x); }
+SinCosApproximation sinCosDekker(double x) noexcept { return sinCosFast<DekkerProducts>(x); }
+
+constexpr FastPaths kDekkerFastPaths = {expDekker, logDekker, sinDekker, cosDekker, sinCosDekker};
+
+#ifdef CRMATH_FUSED_PRODUCTS
+CRMATH_FMA_ENTRY Approximation expFused(double x) noexcept { return expFast<FusedProducts>(x); }
+CRMATH_FMA_ENTRY Approximation logFused(double x) noexcept { return logFast<FusedProducts>(x); }
+CRMATH_FMA_ENTRY Approximation sinFused(double x) noexcept { return sinFast<FusedProducts>(x); }
+CRMATH_FMA_ENTRY Approximation cosFused(double x) noexcept { return cosFast<FusedProducts>(x); }
+CRMATH_FMA_ENTRY SinCosApproximation sinCosFused(double x) noexcept {
+    return sinCosFast<FusedProducts>(x);
+}
+
+constexpr FastPaths kFusedFastPaths = {expFused, logFused, sinFused, cosFused, sinCosFused};
+#endif
+
+}  // namespace
+
+bool exactProductsSupported(ExactProducts kind) noexcept {
+    if (kind == ExactProducts::kDekker) {
+        return true;
+    }
+#ifdef CRMATH_FUSED_PRODUCTS
+    // May run while static objects are made, before the compiler's own detection has run.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
+
+const FastPaths& fastPaths(ExactProducts kind) noexcept {
+#ifdef CRMATH_FUSED_PRODUCTS
+    if (kind == ExactProducts::kFused && exactProductsSupported(kind)) {
+        return kFusedFastPaths;
+    }
+#endif
+    return kDekkerFastPaths;
 }
 
 }  // namespace crmath::detail

@@ -26,20 +26,32 @@ inline bool roundsSafely(const Approximation& a) noexcept;
 // hi × 2^exponent for -1022 <= exponent <= 1024 (overflowing to infinity).
 inline double scaledResult(const Approximation& a) noexcept;
 
-// Domains: expFast 2^-54 <= |x|, -707 <= x <= 709.79 (exponent in [-1021, 1024], hi in
-// [0.7, 1.42]); logFast x positive, finite and not 1; sinFast 2^-26 <= |x| <= 2^19;
-// cosFast 2^-27 <= |x| <= 2^19.
-Approximation expFast(double x) noexcept;
-Approximation logFast(double x) noexcept;
-Approximation sinFast(double x) noexcept;
-Approximation cosFast(double x) noexcept;
-// Both of the above from one reduction: exactly sinFast(x) and cosFast(x), for
-// 2^-26 <= |x| <= 2^19.
 struct SinCosApproximation {
     Approximation sin;
     Approximation cos;
 };
-SinCosApproximation sinCosFast(double x) noexcept;
+
+// The fast paths, built twice: their exact products by Dekker's splitting (any processor) or
+// by fused multiply-adds (processors with FMA). Both give the same bits for every argument.
+// Domains: exp 2^-54 <= |x|, -707 <= x <= 709.79 (exponent in [-1021, 1024], hi in
+// [0.7, 1.42]); log x positive, finite and not 1; sin 2^-26 <= |x| <= 2^19; cos 2^-27 <= |x|
+// <= 2^19; sinCos, both from one reduction, exactly sin(x) and cos(x), for 2^-26 <= |x| <= 2^19.
+struct FastPaths {
+    Approximation (*exp)(double x) noexcept;
+    Approximation (*log)(double x) noexcept;
+    Approximation (*sin)(double x) noexcept;
+    Approximation (*cos)(double x) noexcept;
+    SinCosApproximation (*sinCos)(double x) noexcept;
+};
+
+enum class ExactProducts { kDekker, kFused };
+
+// Whether this processor, and this build, runs the fast paths of that kind (kFused: x86 with
+// FMA).
+bool exactProductsSupported(ExactProducts kind) noexcept;
+
+// The fast paths of that kind (Dekker's where kFused is not supported).
+const FastPaths& fastPaths(ExactProducts kind) noexcept;
 
 inline bool roundsSafely(const Approximation& a) noexcept {
     constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;

@@ -1,12 +1,16 @@
 // The functions may run on several host threads at once (one designer per plug-in instance):
-// results do not depend on what other threads compute, and no accurate-path run is lost from
-// the counters.
+// results do not depend on what other threads compute, no accurate-path run is lost from the
+// counters, and first calls from two threads at once agree on the fast paths' build.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
+#include "math/CorrectlyRounded.h"
+#include "math/CorrectlyRoundedWith.h"
 #include "math/PathCounters.h"
+#include "tests/math/FastPathBuilds.h"
 #include "tests/math/HardArguments.h"
 
 namespace {
@@ -46,6 +50,30 @@ TEST(CorrectlyRoundedThreads, TwoThreadsGetTheSingleThreadResults) {
     }
     EXPECT_GT(runsAlone, 0u);  // the reference arguments include hard ones
     EXPECT_EQ(accurateRuns() - before, 3 * runsAlone);
+}
+
+// ctest runs each test in a process of its own: here both threads make the first calls of
+// the process, and so choose the build at the same time.
+TEST(CorrectlyRoundedThreads, FirstCallsFromTwoThreadsChooseTheSameBuild) {
+    std::atomic<bool> go{false};
+    const crmath::detail::FastPaths* chosen[2] = {};
+    double results[2] = {};
+    const auto firstCall = [&](int i) {
+        while (!go.load()) {
+        }
+        results[i] = crmath::sin(0.75);
+        chosen[i] = &crmath::detail::chosenFastPaths();
+    };
+    std::thread other(firstCall, 1);
+    go.store(true);
+    firstCall(0);
+    other.join();
+
+    EXPECT_EQ(chosen[0], supportedFastPathBuilds().back().paths);
+    EXPECT_EQ(chosen[1], chosen[0]);
+    EXPECT_TRUE(sameResult(results[0], results[1]));
+    EXPECT_TRUE(sameResult(results[0],
+                           evaluateWith(supportedFastPathBuilds()[0], MathFunction::kSin, 0.75)));
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // Every result of crmath's four functions equals GNU MPFR's correctly rounded value, on a
-// million random arguments per function and on the special and hard arguments; the counts of
-// the accurate path's runs are printed.
+// million random arguments per function and on the special and hard arguments, with each build
+// of the fast paths that the processor runs; the counts of the accurate path's runs (of the
+// public functions) are printed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "math/CorrectlyRounded.h"
+#include "math/CorrectlyRoundedWith.h"
 #include "math/PathCounters.h"
+#include "tests/math/FastPathBuilds.h"
 #include "tests/math/FunctionParam.h"
 #include "tests/math/HardArguments.h"
 #include "tests/math/MpfrReference.h"
@@ -23,6 +27,17 @@ Function counterOf(MathFunction f) { return static_cast<Function>(static_cast<in
 
 constexpr long kRandomCount = 1000000;
 
+// The builds whose result for x differs from expected, by name, or empty.
+std::string buildsThatDiffer(MathFunction f, double x, double expected) {
+    std::string names;
+    for (const FastPathBuild& build : supportedFastPathBuilds()) {
+        if (!sameResult(evaluateWith(build, f, x), expected)) {
+            names += std::string(" ") + build.name;
+        }
+    }
+    return names;
+}
+
 class RandomArguments : public testing::TestWithParam<MathFunction> {};
 
 // Counts the accurate path's runs separately for arguments inside the fast path's domain (its
@@ -33,6 +48,7 @@ TEST_P(RandomArguments, MatchMpfr) {
     const crmath::detail::PathCounts before = crmath::detail::pathCounts(counterOf(f));
     std::mt19937_64 generator(0x5eed0000u + static_cast<unsigned>(f));
     long mismatches = 0;
+    long buildMismatches = 0;
     long inDomain = 0;
     long inDomainAccurate = 0;
     for (long i = 0; i < count; ++i) {
@@ -48,8 +64,14 @@ TEST_P(RandomArguments, MatchMpfr) {
             ADD_FAILURE() << functionName(f) << std::hexfloat << "(" << x << ") = " << actual
                           << ", MPFR " << expected;
         }
+        const std::string differ = buildsThatDiffer(f, x, expected);
+        if (!differ.empty() && ++buildMismatches <= 10) {
+            ADD_FAILURE() << functionName(f) << std::hexfloat << "(" << x << ") differs from MPFR "
+                          << expected << " with:" << differ;
+        }
     }
     EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(buildMismatches, 0);
     const crmath::detail::PathCounts after = crmath::detail::pathCounts(counterOf(f));
     EXPECT_EQ(after.undecided, before.undecided);
     std::printf(
@@ -75,6 +97,8 @@ TEST(CorrectlyRounded, HardArgumentsMatchMpfr) {
         EXPECT_TRUE(sameResult(evaluate(c.function, c.x), expected))
             << functionName(c.function) << std::hexfloat << "(" << c.x
             << ") = " << evaluate(c.function, c.x) << ", MPFR " << expected;
+        EXPECT_EQ(buildsThatDiffer(c.function, c.x, expected), "")
+            << functionName(c.function) << std::hexfloat << "(" << c.x << "), MPFR " << expected;
     }
     for (const MathFunction f : kMathFunctions) {
         const int i = static_cast<int>(f);
@@ -87,7 +111,7 @@ TEST(CorrectlyRounded, HardArgumentsMatchMpfr) {
 }
 
 // sincos gives both results at once; each must be MPFR's, on the random arguments of sin
-// and of cos and on the hard arguments of both.
+// and of cos and on the hard arguments of both, from the public function and from each build.
 TEST(CorrectlyRounded, SinCosMatchesMpfr) {
     std::vector<double> arguments;
     for (const MathFunction f : {MathFunction::kSin, MathFunction::kCos}) {
@@ -100,17 +124,25 @@ TEST(CorrectlyRounded, SinCosMatchesMpfr) {
             arguments.push_back(c.x);
         }
     }
+    const std::vector<FastPathBuild>& builds = supportedFastPathBuilds();
     long mismatches = 0;
     for (const double x : arguments) {
+        const double expectedSine = mpfrRounded(MathFunction::kSin, x);
+        const double expectedCosine = mpfrRounded(MathFunction::kCos, x);
+        const auto check = [&](const char* by, double sine, double cosine) {
+            if ((!sameResult(sine, expectedSine) || !sameResult(cosine, expectedCosine)) &&
+                ++mismatches <= 10) {
+                ADD_FAILURE() << by << std::hexfloat << " sincos(" << x << ") = " << sine << ", "
+                              << cosine << "; MPFR " << expectedSine << ", " << expectedCosine;
+            }
+        };
         double sine = 0.0;
         double cosine = 0.0;
         crmath::sincos(x, sine, cosine);
-        const double expectedSine = mpfrRounded(MathFunction::kSin, x);
-        const double expectedCosine = mpfrRounded(MathFunction::kCos, x);
-        if ((!sameResult(sine, expectedSine) || !sameResult(cosine, expectedCosine)) &&
-            ++mismatches <= 10) {
-            ADD_FAILURE() << std::hexfloat << "sincos(" << x << ") = " << sine << ", " << cosine
-                          << "; MPFR " << expectedSine << ", " << expectedCosine;
+        check("public", sine, cosine);
+        for (const FastPathBuild& build : builds) {
+            crmath::detail::sinCosWith(*build.paths, x, sine, cosine);
+            check(build.name, sine, cosine);
         }
     }
     EXPECT_EQ(mismatches, 0);

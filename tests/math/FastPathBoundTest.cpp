@@ -1,11 +1,15 @@
 // The fast path's error bounds hold: |exact − (hi + lo)| <= err against GNU MPFR with 400
-// bits, on random and hard arguments of its domain. The worst ratio is printed.
+// bits, on random and hard arguments of its domain. Every build of it that the processor runs
+// gives the same approximation, bit for bit, and so does sinCos for sin and cos. The worst
+// ratio is printed.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "math/FastPath.h"
+#include "tests/math/FastPathBuilds.h"
 #include "tests/math/FunctionParam.h"
 #include "tests/math/HardArguments.h"
 #include "tests/math/MpfrReference.h"
@@ -14,19 +18,38 @@
 namespace {
 
 using crmath::detail::Approximation;
+using crmath::detail::FastPaths;
 
-Approximation fastApproximation(MathFunction f, double x) {
+Approximation fastApproximation(const FastPaths& paths, MathFunction f, double x) {
     switch (f) {
         case MathFunction::kSin:
-            return crmath::detail::sinFast(x);
+            return paths.sin(x);
         case MathFunction::kCos:
-            return crmath::detail::cosFast(x);
+            return paths.cos(x);
         case MathFunction::kExp:
-            return crmath::detail::expFast(x);
+            return paths.exp(x);
         case MathFunction::kLog:
-            return crmath::detail::logFast(x);
+            return paths.log(x);
     }
     return {};
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool sameApproximation(const Approximation& a, const Approximation& b) {
+    return sameBits(a.hi, b.hi) && sameBits(a.lo, b.lo) && sameBits(a.err, b.err) &&
+           a.exponent == b.exponent;
+}
+
+// sinCos's half for f, where f is sin or cos and x lies in sinCos's domain.
+bool hasSinCosHalf(MathFunction f, double x) {
+    const double ax = std::fabs(x);
+    return (f == MathFunction::kSin || f == MathFunction::kCos) && ax >= 0x1p-26 && ax <= 0x1p19;
+}
+
+Approximation sinCosHalf(const FastPaths& paths, MathFunction f, double x) {
+    const crmath::detail::SinCosApproximation both = paths.sinCos(x);
+    return f == MathFunction::kSin ? both.sin : both.cos;
 }
 
 class FastPathBound : public testing::TestWithParam<MathFunction> {};
@@ -37,8 +60,18 @@ TEST_P(FastPathBound, HoldsOnRandomAndHardArguments) {
         argumentsInDomain(f, inFastDomain, 100000, 0xb0d0u + static_cast<unsigned>(f));
     double worstRatio = 0.0;
     double worstRelative = 0.0;
+    const std::vector<FastPathBuild>& builds = supportedFastPathBuilds();
     for (const double x : arguments) {
-        const Approximation a = fastApproximation(f, x);
+        const Approximation a = fastApproximation(*builds[0].paths, f, x);
+        for (const FastPathBuild& build : builds) {
+            EXPECT_TRUE(sameApproximation(fastApproximation(*build.paths, f, x), a))
+                << build.name << " " << functionName(f) << std::hexfloat << "(" << x << ")";
+            if (hasSinCosHalf(f, x)) {
+                EXPECT_TRUE(sameApproximation(sinCosHalf(*build.paths, f, x), a))
+                    << build.name << " sinCos for " << functionName(f) << std::hexfloat << "(" << x
+                    << ")";
+            }
+        }
         const MpfrDistance d = mpfrDistance(f, x, a.hi, a.lo, a.exponent);
         EXPECT_LE(d.distance, a.err) << functionName(f) << std::hexfloat << "(" << x << ")";
         worstRatio = std::fmax(worstRatio, d.distance / a.err);

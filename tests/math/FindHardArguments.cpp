@@ -20,7 +20,7 @@ using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 struct Range {
     const char* name;
-    Approximation (*fast)(double);
+    Approximation (*fast)(double) noexcept;
     MpfrFunction exact;
     double low;
     double high;
@@ -47,11 +47,16 @@ double midpointCloseness(MpfrFunction f, double x) {
 
 int main(int argc, char** argv) {
     const long count = argc > 1 ? std::atol(argv[1]) : 10000000;
+    using crmath::detail::ExactProducts;
+    // Every build gives the same approximations; the fused one is the faster.
+    const crmath::detail::FastPaths& paths = crmath::detail::fastPaths(
+        crmath::detail::exactProductsSupported(ExactProducts::kFused) ? ExactProducts::kFused
+                                                                      : ExactProducts::kDekker);
     const Range ranges[] = {
-        {"sin", crmath::detail::sinFast, mpfr_sin, 0x1p-26, 6.2831853071795862},
-        {"cos", crmath::detail::cosFast, mpfr_cos, 0x1p-27, 6.2831853071795862},
-        {"exp", crmath::detail::expFast, mpfr_exp, -707.0, 709.78},
-        {"log", crmath::detail::logFast, mpfr_log, 0x1p-20, 0x1p20},
+        {"sin", paths.sin, mpfr_sin, 0x1p-26, 6.2831853071795862},
+        {"cos", paths.cos, mpfr_cos, 0x1p-27, 6.2831853071795862},
+        {"exp", paths.exp, mpfr_exp, -707.0, 709.78},
+        {"log", paths.log, mpfr_log, 0x1p-20, 0x1p20},
     };
     std::mt19937_64 generator(20240611);
     for (const Range& range : ranges) {
