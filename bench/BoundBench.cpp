@@ -6,22 +6,16 @@
 // The machine may be shared: each figure is the fastest of many batches, as is
 // the bound itself.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <limits>
 
+#include "bench/CpuTime.h"
 #include "bench/EngineBlock.h"
 #include "bench/MachineBound.h"
 #include "bench/ModuleEntry.h"
 
 namespace {
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 void process(AEffect* effect, StereoBlock<float>& block, int frames) {
     effect->processReplacing(effect, block.ins, block.outs, frames);

@@ -7,11 +7,11 @@
 // repetitions (the _min rows), and the speed-ups take the minimum CPU time of
 // many alternating batches of each engine.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <limits>
 
+#include "bench/CpuTime.h"
 #include "bench/EngineBlock.h"
 #include "dsp/CascadeKernels.h"
 
@@ -58,12 +58,6 @@ void tableArguments(benchmark::internal::Benchmark* b) {
     }
     b->MinTime(0.02)->Repetitions(5)->ComputeStatistics("min", minimum);
     b->DisplayAggregatesOnly(true);
-}
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // CPU seconds of repeats blocks through engine.

@@ -1,33 +1,33 @@
 // Automation through the exported entry: the built module loaded as a host
 // loads it (dlopen, VSTPluginMain), 64-bit host buffers on the direct 64-bit
 // entry, both cut-offs moved before every block against the same blocks with
-// steady parameters. Args: order, block frames, moved (0 steady, 1 moved).
-// Compare the two with scripts-free arithmetic: time(moved) / time(steady).
+// steady parameters, and the ratio of the two with its goal (2x at 64-frame
+// blocks, 1.3x at 512).
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include <algorithm>
+#include <limits>
+
+#include "bench/CpuTime.h"
+#include "bench/EngineBlock.h"
 
 #include "bench/ModuleEntry.h"
 
 namespace {
 
+// Args: order, block frames. Two instances on the same data, one with both
+// cut-offs moved before every block, one steady, timed in alternating batches
+// so that both see the same machine; each figure is the fastest batch.
 void entryAutomation(benchmark::State& state) {
     const int order = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
-    const bool moved = state.range(2) != 0;
-    AEffect* effect = openEffect(order, frames);
-    effect->setParameter(effect, 0, 0.40f);
-    effect->setParameter(effect, 1, 0.45f);
-
-    std::vector<double> in0(frames), in1(frames), out0(frames), out1(frames);
-    unsigned seed = 12345;
-    for (int i = 0; i < frames; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        in0[i] = static_cast<double>(seed >> 8) / (1u << 24) - 0.5;
-        in1[i] = -in0[i];
+    AEffect* steady = openEffect(order, frames);
+    AEffect* moved = openEffect(order, frames);
+    for (AEffect* effect : {steady, moved}) {
+        effect->setParameter(effect, 0, 0.40f);
+        effect->setParameter(effect, 1, 0.45f);
     }
-    double* ins[2] = {in0.data(), in1.data()};
-    double* outs[2] = {out0.data(), out1.data()};
+    StereoBlock<double> block(frames);
     // The moved cut-offs sweep 32 values per channel, block by block.
     float left[32];
     float right[32];
@@ -35,22 +35,38 @@ void entryAutomation(benchmark::State& state) {
         left[k] = 0.30f + 0.01f * static_cast<float>(k);
         right[k] = 0.62f - 0.01f * static_cast<float>(k);
     }
-    unsigned block = 0;
+    const int blocks = std::max(1, 16384 / frames);
+    double steadyFastest = std::numeric_limits<double>::infinity();
+    double movedFastest = steadyFastest;
     for (auto _ : state) {
-        if (moved) {
-            effect->setParameter(effect, 0, left[block & 31u]);
-            effect->setParameter(effect, 1, right[block & 31u]);
-            ++block;
+        double start = threadCpuSeconds();
+        for (int b = 0; b < blocks; ++b) {
+            steady->processDoubleReplacing(steady, block.ins, block.outs, frames);
+            benchmark::DoNotOptimize(block.out1.data());
         }
-        effect->processDoubleReplacing(effect, ins, outs, frames);
-        benchmark::DoNotOptimize(out1.data());
+        steadyFastest = std::min(steadyFastest, threadCpuSeconds() - start);
+        start = threadCpuSeconds();
+        for (int b = 0; b < blocks; ++b) {
+            moved->setParameter(moved, 0, left[b & 31]);
+            moved->setParameter(moved, 1, right[b & 31]);
+            moved->processDoubleReplacing(moved, block.ins, block.outs, frames);
+            benchmark::DoNotOptimize(block.out1.data());
+        }
+        movedFastest = std::min(movedFastest, threadCpuSeconds() - start);
     }
-    state.SetItemsProcessed(state.iterations() * frames);
-    closeEffect(effect);
+    closeEffect(steady);
+    closeEffect(moved);
+    const double goal = frames <= 64 ? 2.0 : 1.3;
+    state.counters["steady_ns"] = steadyFastest * 1e9 / blocks;
+    state.counters["moved_ns"] = movedFastest * 1e9 / blocks;
+    state.counters["ratio"] = movedFastest / steadyFastest;
+    state.counters["goal"] = goal;
+    state.counters["met"] = movedFastest / steadyFastest <= goal ? 1.0 : 0.0;
 }
 
 }  // namespace
 
 BENCHMARK(entryAutomation)
-    ->ArgsProduct({{1, 4, 8, 32}, {64, 512}, {0, 1}})
-    ->ArgNames({"order", "frames", "moved"});
+    ->ArgsProduct({{1, 4, 8, 32}, {64, 512}})
+    ->ArgNames({"order", "frames"})
+    ->MinTime(0.5);
