@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "dsp/FloatEnvironment.h"
 
@@ -76,12 +77,15 @@ double CutFilterEngine::designableCutoff(double cutoff) const noexcept {
     return cutoff;
 }
 
-void CutFilterEngine::adoptNewestValues() noexcept {
+void CutFilterEngine::adoptNewestValues(bool inFrame) noexcept {
     const bool newRate = rateChanged.load(std::memory_order_relaxed) && rateChanged.exchange(false);
     DesignValues values = live;
     const bool newValues = source->takeChanged(values);
     if (!newRate && !newValues) return;
-    const ScopedFloatEnvironment environment;
+    // Setting up the environment waits for every floating-point operation in
+    // flight; in a core the frame has already done it.
+    std::optional<ScopedFloatEnvironment> environment;
+    if (!inFrame) environment.emplace();
     if (newRate) designer.setSampleRate(rate.load());
     designChanged(values, newRate);
 }
@@ -127,13 +131,13 @@ void CutFilterEngine::resetState() noexcept {
 
 void CutFilterEngine::processMono(const double* const* inputs, double* const* outputs,
                                   int frames) noexcept {
-    adoptNewestValues();
+    adoptNewestValues(true);
     monoKernel(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
 }
 
 void CutFilterEngine::processStereo(const double* const* inputs, double* const* outputs,
                                     int frames) noexcept {
-    adoptNewestValues();
+    adoptNewestValues(true);
     stereoKernel(leftSections, rightSections, liveSectionCount, inputs, outputs, frames);
 }
 

@@ -67,7 +67,8 @@ public:
     // sections in use in both cascades; the others keep theirs.
     void resetState() noexcept override;
 
-    // [audio]
+    // [audio] Within the float environment the frame's entries set up, in
+    // which they design too.
     void processMono(const double* const* inputs, double* const* outputs,
                      int frames) noexcept override;
     void processStereo(const double* const* inputs, double* const* outputs,
@@ -80,7 +81,9 @@ public:
     int sectionCount() noexcept;
 
 private:
-    void adoptNewestValues() noexcept;
+    // The newest values designed; inFrame: called by a core, in the frame's
+    // float environment (otherwise the designs set up their own).
+    void adoptNewestValues(bool inFrame = false) noexcept;
     void designChanged(const DesignValues& values, bool newRate) noexcept;
     double designableCutoff(double cutoff) const noexcept;
     void chooseKernels() noexcept;
