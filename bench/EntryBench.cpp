@@ -10,7 +10,6 @@
 
 #include "bench/CpuTime.h"
 #include "bench/EngineBlock.h"
-
 #include "bench/ModuleEntry.h"
 
 namespace {

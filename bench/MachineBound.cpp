@@ -3,10 +3,10 @@
 // add register copies to the chain nor drop or fuse an operation.
 #include "bench/MachineBound.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <limits>
+
+#include "bench/CpuTime.h"
 
 namespace {
 
@@ -14,12 +14,6 @@ namespace {
 
 constexpr long kLoops = 100000;
 constexpr int kRepeats = 40;
-
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 // The fastest of kRepeats runs of loop(kLoops), in ns per unit of work.
 template <typename Loop>
@@ -32,6 +26,9 @@ double fastestNs(Loop loop, double unitsPerLoop) {
     }
     return fastest * 1e9 / (static_cast<double>(kLoops) * unitsPerLoop);
 }
+
+// The assembly keeps one instruction a line.
+// clang-format off
 
 // One sample of the recurrence with s1 in S1 and s2 in S2, w written to W:
 // t = x - a1 s1, then w = t - a2 s2, in the three-operand forms, so the chain
@@ -97,6 +94,8 @@ __attribute__((target("avx"))) void recurrenceLoop(long loops) {
                      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", \
                        "xmm8", "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14",   \
                        "xmm15", "cc", "memory")
+
+// clang-format on
 
 constexpr double kSectionValues[9] = {0.25, -0.5, 0.25, 1.5, -0.75, 0.5, 0.3, 0.2, 0.1};
 constexpr int kStepsPerLoop = 4;

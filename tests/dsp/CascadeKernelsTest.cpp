@@ -5,10 +5,6 @@
 // written outside the block; then through the engine, against the literal loop.
 #include <gtest/gtest.h>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +17,10 @@
 #include "dsp/CutFilterEngine.h"
 #include "dsp/SectionDesigner.h"
 #include "tests/dsp/TestSignal.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 namespace {
 
