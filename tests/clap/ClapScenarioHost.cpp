@@ -25,7 +25,8 @@ using testing_clap::ClapTestHost;
 using testing_clap::InputEvents;
 using testing_clap::Instance;
 using testing_clap::OutputEvents;
-using testing_reference::compareWithReference;
+using testing_reference::compareFilesWithReference;
+using testing_reference::reportScenario;
 using testing_reference::hexBytes;
 using testing_reference::writeFile;
 
@@ -201,16 +202,8 @@ int main(int argc, char** argv) {
         failures.push_back(error.what());
     }
     if (argc == 5) {
-        for (const char* name : {"transcript.txt", "audio32.raw", "audio64.raw"}) {
-            const std::string difference = compareWithReference(name, outDir, argv[4]);
-            if (difference.empty()) {
-                std::printf("%s: the same bits as the reference\n", name);
-            } else {
-                failures.push_back(difference);
-            }
-        }
+        compareFilesWithReference({"transcript.txt", "audio32.raw", "audio64.raw"}, outDir, argv[4],
+                                  failures);
     }
-    for (const auto& f : failures) std::fprintf(stderr, "FAILED: %s\n", f.c_str());
-    std::printf("%s\n", failures.empty() ? "scenario passed" : "scenario FAILED");
-    return failures.empty() ? 0 : 1;
+    return reportScenario(failures);
 }

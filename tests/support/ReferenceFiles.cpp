@@ -42,6 +42,24 @@ std::string compareWithReference(const std::string& name, const std::string& our
     return where;
 }
 
+void compareFilesWithReference(std::initializer_list<const char*> names, const std::string& ours,
+                               const std::string& reference, std::vector<std::string>& failures) {
+    for (const char* name : names) {
+        const std::string difference = compareWithReference(name, ours, reference);
+        if (difference.empty()) {
+            std::printf("%s: the same bits as the reference\n", name);
+        } else {
+            failures.push_back(difference);
+        }
+    }
+}
+
+int reportScenario(const std::vector<std::string>& failures) {
+    for (const auto& f : failures) std::fprintf(stderr, "FAILED: %s\n", f.c_str());
+    std::printf("%s\n", failures.empty() ? "scenario passed" : "scenario FAILED");
+    return failures.empty() ? 0 : 1;
+}
+
 std::string hexBytes(const void* data, std::size_t size) {
     std::string out;
     const auto* p = static_cast<const unsigned char*>(data);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace testing_reference {
 
@@ -16,6 +18,12 @@ std::string readFile(const std::string& path, bool& ok);
 // An empty file of ours never matches.
 std::string compareWithReference(const std::string& name, const std::string& ours,
                                  const std::string& reference);
+// Compares each named file of ours with the reference's: prints the ones
+// that match, adds what differs in the others to failures.
+void compareFilesWithReference(std::initializer_list<const char*> names, const std::string& ours,
+                               const std::string& reference, std::vector<std::string>& failures);
+// Prints the failures and the verdict; answers the program's exit status.
+int reportScenario(const std::vector<std::string>& failures);
 // Bytes as lowercase hexadecimal, for transcripts.
 std::string hexBytes(const void* data, std::size_t size);
 
