@@ -94,6 +94,29 @@ void sinAndCos(benchmark::State& state, bool together) {
 
 BENCHMARK_CAPTURE(sinAndCos, crmath_sin_then_cos, false);
 BENCHMARK_CAPTURE(sinAndCos, crmath_sincos, true);
+
+// Sines and cosines of two angles, as a design of both channels takes them.
+void twoAngles(benchmark::State& state, bool paired) {
+    const std::vector<double>& x = angles();
+    int i = 0;
+    for (auto _ : state) {
+        double sine[2] = {0.0, 0.0};
+        double cosine[2] = {0.0, 0.0};
+        if (paired) {
+            crmath::sincosPair(&x[i], sine, cosine);
+        } else {
+            crmath::sincos(x[i], sine[0], cosine[0]);
+            crmath::sincos(x[i + 1], sine[1], cosine[1]);
+        }
+        benchmark::DoNotOptimize(sine);
+        benchmark::DoNotOptimize(cosine);
+        i = (i + 2) & (kArguments - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK_CAPTURE(twoAngles, crmath_sincos_twice, false);
+BENCHMARK_CAPTURE(twoAngles, crmath_sincosPair, true);
 BENCHMARK_CAPTURE(perCall, crmath_sin_accurate_path, crmath::sin, hugeAngles);
 BENCHMARK_CAPTURE(perCall, crmath_exp_accurate_path, crmath::exp, subnormalExponents);
 

@@ -97,11 +97,16 @@ void CutFilterEngine::designChanged(const DesignValues& values, bool newRate) no
     if (std::isnan(next.rightCutoff)) next.rightCutoff = live.rightCutoff;
     next.order = std::clamp(next.order, 1, SectionDesigner::kMaxOrder);
     const bool all = newRate || next.order != live.order;
+    const bool left = all || !sameBits(next.leftCutoff, live.leftCutoff);
+    const bool right = all || !sameBits(next.rightCutoff, live.rightCutoff);
     int count = liveSectionCount;
-    if (all || !sameBits(next.leftCutoff, live.leftCutoff)) {
+    if (left && right) {
+        count = designer.designPair(designableCutoff(next.leftCutoff),
+                                    designableCutoff(next.rightCutoff), next.order, leftSections,
+                                    rightSections);
+    } else if (left) {
         count = designer.design(designableCutoff(next.leftCutoff), next.order, leftSections);
-    }
-    if (all || !sameBits(next.rightCutoff, live.rightCutoff)) {
+    } else if (right) {
         count = designer.design(designableCutoff(next.rightCutoff), next.order, rightSections);
     }
     live = next;

@@ -9,6 +9,48 @@
 namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kInitialRate = 44100.0;
+
+#if defined(__GNUC__)
+#define TOVERA_DESIGN_PAIRS 1
+// Two designs side by side, each lane rounded as a double: the same bits as two designs.
+using DoublePair = double __attribute__((vector_size(16)));
+#endif
+
+template <class T>
+struct Coefficients {
+    T b0, b1, b2, a1, a2;
+};
+
+// The low-pass prototype's sections from the sine and cosine of its angle (radians per
+// sample), handed to store(k, coefficients of section k) in order; returns their count.
+// T is double, or DoublePair for two designs at once.
+template <class T, class Store>
+int lowPassSections(T sn, T cs, int order, const double* poleCos, Store store) noexcept {
+    const int count = (order + 1) / 2;
+    const bool odd = (order % 2) > 0;
+    const int pairs = odd ? count - 1 : count;
+    // Pole pairs from the least damped to the most damped.
+    for (int j = 0; j < pairs; ++j) {
+        const T m = poleCos[j] * sn;
+        const T g = (1.0 - cs) / ((1.0 - m) + (1.0 - m));
+        store(j, Coefficients<T>{g, g + g, g, (cs + cs) / (m - 1.0), (m + 1.0) / (1.0 - m)});
+    }
+    if (odd) {
+        const T h = 1.0 / ((sn + cs) + 1.0);
+        store(pairs, Coefficients<T>{sn * h, sn * h, T{}, ((sn - 1.0) - cs) * h, T{}});
+    }
+    return count;
+}
+
+// The high-pass section from the low-pass one: z -> -z flips the sign of the odd powers.
+void storeHighPass(FilterSection& s, double b0, double b1, double b2, double a1,
+                   double a2) noexcept {
+    s.b0 = b0;
+    s.b1 = -b1;
+    s.b2 = b2;
+    s.a1 = -a1;
+    s.a2 = a2;
+}
 }  // namespace
 
 SectionDesigner::SectionDesigner() noexcept
@@ -23,16 +65,42 @@ void SectionDesigner::setSampleRate(float rate) noexcept {
     radiansPerHz = (samplePeriod * kPi) * 2.0;
 }
 
+double SectionDesigner::mirrorAngle(double cutoff) const noexcept {
+    return (sampleRate * 0.5 - cutoff) * radiansPerHz;
+}
+
 int SectionDesigner::design(double cutoff, int order, FilterSection* sections) const noexcept {
     if (order < 1 || order > kMaxOrder) return 0;
-    const double omega = (sampleRate * 0.5 - cutoff) * radiansPerHz;
-    const int count = designLowPass(omega, order, sections);
-    // z -> -z flips the sign of the odd powers.
-    for (int k = 0; k < count; ++k) {
-        sections[k].b1 = -sections[k].b1;
-        sections[k].a1 = -sections[k].a1;
-    }
-    return count;
+    double sn = 0.0;
+    double cs = 0.0;
+    crmath::sincos(mirrorAngle(cutoff), sn, cs);
+    return lowPassSections(sn, cs, order, poleCosines(order),
+                           [sections](int k, const Coefficients<double>& c) {
+                               storeHighPass(sections[k], c.b0, c.b1, c.b2, c.a1, c.a2);
+                           });
+}
+
+int SectionDesigner::designPair(double leftCutoff, double rightCutoff, int order,
+                                FilterSection* leftSections,
+                                FilterSection* rightSections) const noexcept {
+#ifdef TOVERA_DESIGN_PAIRS
+    if (order < 1 || order > kMaxOrder) return 0;
+    const double omega[2] = {mirrorAngle(leftCutoff), mirrorAngle(rightCutoff)};
+    double sn[2] = {0.0, 0.0};
+    double cs[2] = {0.0, 0.0};
+    crmath::sincosPair(omega, sn, cs);
+    return lowPassSections(DoublePair{sn[0], sn[1]}, DoublePair{cs[0], cs[1]}, order,
+                           poleCosines(order),
+                           [=](int k, const Coefficients<DoublePair>& c) {
+                               storeHighPass(leftSections[k], c.b0[0], c.b1[0], c.b2[0], c.a1[0],
+                                             c.a2[0]);
+                               storeHighPass(rightSections[k], c.b0[1], c.b1[1], c.b2[1], c.a1[1],
+                                             c.a2[1]);
+                           });
+#else
+    design(leftCutoff, order, leftSections);
+    return design(rightCutoff, order, rightSections);
+#endif
 }
 
 const double* SectionDesigner::poleCosines(int order) const noexcept {
@@ -46,39 +114,6 @@ const double* SectionDesigner::poleCosines(int order) const noexcept {
         cosinesOrder = order;
     }
     return cosines;
-}
-
-int SectionDesigner::designLowPass(double omega, int order,
-                                   FilterSection* sections) const noexcept {
-    const int count = (order + 1) / 2;
-    const bool odd = (order % 2) > 0;
-    const int pairs = odd ? count - 1 : count;
-    double sn = 0.0;
-    double cs = 0.0;
-    crmath::sincos(omega, sn, cs);
-    const double* poleCos = poleCosines(order);
-
-    // Pole pairs from the least damped to the most damped.
-    for (int j = 0; j < pairs; ++j) {
-        const double m = poleCos[j] * sn;
-        const double g = (1.0 - cs) / ((1.0 - m) + (1.0 - m));
-        FilterSection& s = sections[j];
-        s.b0 = g;
-        s.b1 = g + g;
-        s.b2 = g;
-        s.a1 = (cs + cs) / (m - 1.0);
-        s.a2 = (m + 1.0) / (1.0 - m);
-    }
-    if (odd) {
-        const double h = 1.0 / ((sn + cs) + 1.0);
-        FilterSection& s = sections[pairs];
-        s.b0 = sn * h;
-        s.b1 = sn * h;
-        s.b2 = 0.0;
-        s.a1 = ((sn - 1.0) - cs) * h;
-        s.a2 = 0.0;
-    }
-    return count;
 }
 
 void SectionDesigner::clearStates(FilterSection* sections, int count) noexcept {

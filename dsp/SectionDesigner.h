@@ -23,13 +23,17 @@ public:
     // order comes (the same correctly rounded values, so the same bits).
     // One thread at a time per designer.
     int design(double cutoff, int order, FilterSection* sections) const noexcept;
+    // Both channels' designs at once, each exactly as design() makes it, for little
+    // more than the time of one.
+    int designPair(double leftCutoff, double rightCutoff, int order, FilterSection* leftSections,
+                   FilterSection* rightSections) const noexcept;
 
     // Sets s1 and s2 of sections 0 .. count - 1 to 0.
     static void clearStates(FilterSection* sections, int count) noexcept;
 
 private:
-    // The low-pass prototype at angle omega (radians per sample).
-    int designLowPass(double omega, int order, FilterSection* sections) const noexcept;
+    // The low-pass prototype's angle (radians per sample) for a high-pass cut-off.
+    double mirrorAngle(double cutoff) const noexcept;
     // The cosines of the pole pairs' angles for order, computed when the
     // order differs from the one they hold.
     const double* poleCosines(int order) const noexcept;

@@ -79,17 +79,38 @@ inline const FastPaths& chosenPaths() noexcept {
     return accurate(Function::kCos, cosAccurate(x));
 }
 
+// Where sinCos's fast path applies (NaN excluded).
+inline bool inSinCosDomain(double x) noexcept {
+    const double ax = absolute(x);
+    return ax >= 0x1p-26 && ax <= 0x1p19;
+}
+
+inline void roundSinCos(const SinCosApproximation& a, double x, double& sine,
+                        double& cosine) noexcept {
+    sine = roundsSafely(a.sin) ? a.sin.hi : accurate(Function::kSin, sinAccurate(x));
+    cosine = roundsSafely(a.cos) ? a.cos.hi : accurate(Function::kCos, cosAccurate(x));
+}
+
 [[gnu::always_inline]] inline void sinCosOf(const FastPaths& fast, double x, double& sine,
                                             double& cosine) noexcept {
-    const double ax = absolute(x);
-    if (!(ax >= 0x1p-26 && ax <= 0x1p19)) {  // NaN included
+    if (!inSinCosDomain(x)) {
         sine = sinOf(fast, x);
         cosine = cosOf(fast, x);
         return;
     }
-    const SinCosApproximation a = fast.sinCos(x);
-    sine = roundsSafely(a.sin) ? a.sin.hi : accurate(Function::kSin, sinAccurate(x));
-    cosine = roundsSafely(a.cos) ? a.cos.hi : accurate(Function::kCos, cosAccurate(x));
+    roundSinCos(fast.sinCos(x), x, sine, cosine);
+}
+
+[[gnu::always_inline]] inline void sinCosPairOf(const FastPaths& fast, const double x[2],
+                                                double sine[2], double cosine[2]) noexcept {
+    if (!inSinCosDomain(x[0]) || !inSinCosDomain(x[1])) {
+        sinCosOf(fast, x[0], sine[0], cosine[0]);
+        sinCosOf(fast, x[1], sine[1], cosine[1]);
+        return;
+    }
+    const SinCosPairApproximation a = fast.sinCosPair(x[0], x[1]);
+    roundSinCos(a.first, x[0], sine[0], cosine[0]);
+    roundSinCos(a.second, x[1], sine[1], cosine[1]);
 }
 
 [[gnu::always_inline]] inline double expOf(const FastPaths& fast, double x) noexcept {
@@ -149,6 +170,11 @@ void sinCosWith(const FastPaths& fast, double x, double& sine, double& cosine) n
     sinCosOf(fast, x, sine, cosine);
 }
 
+void sinCosPairWith(const FastPaths& fast, const double x[2], double sine[2],
+                    double cosine[2]) noexcept {
+    sinCosPairOf(fast, x, sine, cosine);
+}
+
 double expWith(const FastPaths& fast, double x) noexcept { return expOf(fast, x); }
 
 double logWith(const FastPaths& fast, double x) noexcept { return logOf(fast, x); }
@@ -163,6 +189,10 @@ double cos(double x) noexcept { return detail::cosOf(detail::chosenPaths(), x); 
 
 void sincos(double x, double& sine, double& cosine) noexcept {
     detail::sinCosOf(detail::chosenPaths(), x, sine, cosine);
+}
+
+void sincosPair(const double x[2], double sine[2], double cosine[2]) noexcept {
+    detail::sinCosPairOf(detail::chosenPaths(), x, sine, cosine);
 }
 
 double exp(double x) noexcept { return detail::expOf(detail::chosenPaths(), x); }

@@ -57,6 +57,9 @@ double cos(double x) noexcept;
 // polynomials of the reduced argument serve both, and the results are those of sin and cos,
 // bit for bit (the same approximations, the same rounding tests, the same accurate paths).
 void sincos(double x, double& sine, double& cosine) noexcept;
+// sincos of two angles, x[0] and x[1], bit for bit: both go through the same operations side by
+// side, so they take little more than the time of one.
+void sincosPair(const double x[2], double sine[2], double cosine[2]) noexcept;
 double exp(double x) noexcept;
 double log(double x) noexcept;
 

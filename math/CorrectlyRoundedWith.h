@@ -9,6 +9,8 @@ namespace crmath::detail {
 double sinWith(const FastPaths& fast, double x) noexcept;
 double cosWith(const FastPaths& fast, double x) noexcept;
 void sinCosWith(const FastPaths& fast, double x, double& sine, double& cosine) noexcept;
+void sinCosPairWith(const FastPaths& fast, const double x[2], double sine[2],
+                    double cosine[2]) noexcept;
 double expWith(const FastPaths& fast, double x) noexcept;
 double logWith(const FastPaths& fast, double x) noexcept;
 

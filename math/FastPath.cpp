@@ -29,6 +29,7 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define CRMATH_FUSED_PRODUCTS 1
 #define CRMATH_FMA_ENTRY __attribute__((target("fma"), flatten))
+#include <immintrin.h>
 #endif
 
 namespace crmath::detail {
@@ -46,12 +47,14 @@ constexpr double kTrigReductionError = 0x1p-166;  // per unit of |k|
 // sin A and cos A for A = i π/128, i = 0 .. 255, with the Veltkamp halves of their high
 // parts, made at compile time by the same operations as at run time: the quadrant's signs and
 // swaps cost no branch per call, the products keep their bits.
-struct TurnEntry {
-    DoubleDouble sin;
-    DoubleDouble cos;
-    DoubleDouble sinSplit;
-    DoubleDouble cosSplit;
+template <class T>
+struct TurnWords {
+    DoubleWord<T> sin;
+    DoubleWord<T> cos;
+    DoubleWord<T> sinSplit;
+    DoubleWord<T> cosSplit;
 };
+using TurnEntry = TurnWords<double>;
 
 struct TurnTable {
     std::array<TurnEntry, 256> entries{};
@@ -100,11 +103,28 @@ struct FusedProducts {
     static DoubleDouble twoProdWithSplit(double a, DoubleDouble, double b) noexcept {
         return twoProd(a, b);
     }
+#if defined(CRMATH_FUSED_PRODUCTS) && defined(CRMATH_HAS_DOUBLE2)
+    __attribute__((target("fma"))) static DoubleWord<Double2> twoProd(Double2 a,
+                                                                       Double2 b) noexcept {
+        const Double2 p = a * b;
+        return {p, _mm_fmsub_pd(a, b, p)};
+    }
+    __attribute__((target("fma"))) static DoubleWord<Double2> twoProdWithSplit(
+        Double2 a, DoubleWord<Double2>, Double2 b) noexcept {
+        return twoProd(a, b);
+    }
+#endif
 };
 
-template <class Products>
-CRMATH_INLINE DoubleDouble square(DoubleDouble a) noexcept {
-    const DoubleDouble p = Products::twoProd(a.hi, a.hi);
+// The constant c in every lane of T.
+template <class T>
+constexpr DoubleWord<T> splatWord(DoubleDouble c) noexcept {
+    return {splat<T>(c.hi), splat<T>(c.lo)};
+}
+
+template <class Products, class T>
+CRMATH_INLINE DoubleWord<T> square(DoubleWord<T> a) noexcept {
+    const DoubleWord<T> p = Products::twoProd(a.hi, a.hi);
     return fastTwoSum(p.hi, p.lo + (a.hi + a.hi) * a.lo);
 }
 
@@ -117,19 +137,20 @@ Approximation relative(DoubleDouble v, double relativeError, double absoluteErro
 // 2^-6; k P1 and k P2 are exact products, their subtractions error-free. Only the last
 // additions round: |y − (y.hi + y.lo)| <= 2^-104 |y| + 2^-168.5 |k| (the second term from
 // |k P2| < 2^-65 |k|, |k P3| < 2^-120 |k| and the 2^-174 |k| left of π/128).
+template <class T>
 struct TrigReduction {
-    double k;
-    DoubleDouble y;
+    T k;
+    DoubleWord<T> y;
 };
 
-template <class Products>
-CRMATH_INLINE TrigReduction reduceTrig(double x) noexcept {
-    const double k = (x * kTrigInvStep + kRoundingShift) - kRoundingShift;
-    const double a = x - k * kTrigStep[0];
-    const DoubleDouble s = twoSum(a, -(k * kTrigStep[1]));
-    const DoubleDouble p = Products::twoProd(k, kTrigStep[2]);
-    const DoubleDouble t = twoSum(s.hi, -p.hi);
-    const double rest = ((s.lo + t.lo) - p.lo) - k * kTrigStep[3];
+template <class Products, class T>
+CRMATH_INLINE TrigReduction<T> reduceTrig(T x) noexcept {
+    const T k = (x * kTrigInvStep + kRoundingShift) - kRoundingShift;
+    const T a = x - k * kTrigStep[0];
+    const DoubleWord<T> s = twoSum(a, -(k * kTrigStep[1]));
+    const DoubleWord<T> p = Products::twoProd(k, splat<T>(kTrigStep[2]));
+    const DoubleWord<T> t = twoSum(s.hi, -p.hi);
+    const T rest = ((s.lo + t.lo) - p.lo) - k * kTrigStep[3];
     return {k, twoSum(t.hi, rest)};
 }
 
@@ -145,37 +166,38 @@ CRMATH_INLINE TrigReduction reduceTrig(double x) noexcept {
 // 2.0004 × 2^-79.7 + 1.0001 × 2^-81.7 + 3 × 2^-101 = 2^-78.45; the reduction's 2^-104 |y|
 // adds 2^-104, its absolute part passes through unchanged (the derivative is at most 1).
 // sin y and cos y of the reduced argument, shared by sin and cos of A + y.
+template <class T>
 struct SinCosY {
-    DoubleDouble sinY;
-    DoubleDouble cosY;
+    DoubleWord<T> sinY;
+    DoubleWord<T> cosY;
 };
 
-template <class Products>
-CRMATH_INLINE SinCosY sinCosOfReduced(DoubleDouble y) noexcept {
-    const DoubleDouble y2 = square<Products>(y);
-    const double z = y2.hi;
-    const double ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
-    const double pc = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800)));
-    const DoubleDouble y3 = mul<Products>(y2, y);
-    const DoubleDouble sinY =
-        add(y, addDouble(negate(mul<Products>(y3, kOneSixth)), (y3.hi * z) * ps));
-    const DoubleDouble cosY = addDouble(add({1.0, 0.0}, scale(negate(y2), 0.5)), (z * z) * pc);
+template <class Products, class T>
+CRMATH_INLINE SinCosY<T> sinCosOfReduced(DoubleWord<T> y) noexcept {
+    const DoubleWord<T> y2 = square<Products>(y);
+    const T z = y2.hi;
+    const T ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
+    const T pc = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800)));
+    const DoubleWord<T> y3 = mul<Products>(y2, y);
+    const DoubleWord<T> sinY =
+        add(y, addDouble(negate(mul<Products>(y3, splatWord<T>(kOneSixth))), (y3.hi * z) * ps));
+    const DoubleWord<T> one = {splat<T>(1.0), T{}};
+    const DoubleWord<T> cosY = addDouble(add(one, scale(negate(y2), 0.5)), (z * z) * pc);
     return {sinY, cosY};
 }
 
-template <class Products>
-CRMATH_INLINE DoubleDouble sinOfSum(unsigned j, const SinCosY& reduced) noexcept {
-    const TurnEntry& a = kTurnTable.entries[j];
+template <class Products, class T>
+CRMATH_INLINE DoubleWord<T> sinOfSum(const TurnWords<T>& a, const SinCosY<T>& reduced) noexcept {
     return add(mulSplit<Products>(a.sin, a.sinSplit, reduced.cosY),
                mulSplit<Products>(a.cos, a.cosSplit, reduced.sinY));
 }
 
 template <class Products>
 CRMATH_INLINE Approximation trigFast(double x, unsigned quarterTurn) noexcept {
-    const TrigReduction r = reduceTrig<Products>(x);
+    const TrigReduction<double> r = reduceTrig<Products>(x);
     const unsigned j = static_cast<unsigned>(static_cast<int>(r.k)) + quarterTurn;
-    return relative(sinOfSum<Products>(j & 255, sinCosOfReduced<Products>(r.y)), kTrigRelativeError,
-                    absolute(r.k) * kTrigReductionError);
+    return relative(sinOfSum<Products>(kTurnTable.entries[j & 255], sinCosOfReduced<Products>(r.y)),
+                    kTrigRelativeError, absolute(r.k) * kTrigReductionError);
 }
 
 // e^x = 2^(k/128) e^r, x = k ln2/128 + r, |r| <= ρ = ln2/256 (1 + 2^-30) = 2^-8.528.
@@ -258,12 +280,54 @@ CRMATH_INLINE Approximation cosFast(double x) noexcept {
 
 template <class Products>
 CRMATH_INLINE SinCosApproximation sinCosFast(double x) noexcept {
-    const TrigReduction r = reduceTrig<Products>(x);
+    const TrigReduction<double> r = reduceTrig<Products>(x);
     const unsigned j = static_cast<unsigned>(static_cast<int>(r.k));
-    const SinCosY reduced = sinCosOfReduced<Products>(r.y);
+    const SinCosY<double> reduced = sinCosOfReduced<Products>(r.y);
     const double err = absolute(r.k) * kTrigReductionError;
-    return {relative(sinOfSum<Products>(j & 255, reduced), kTrigRelativeError, err),
-            relative(sinOfSum<Products>((j + 64) & 255, reduced), kTrigRelativeError, err)};
+    return {relative(sinOfSum<Products>(kTurnTable.entries[j & 255], reduced), kTrigRelativeError,
+                     err),
+            relative(sinOfSum<Products>(kTurnTable.entries[(j + 64) & 255], reduced),
+                     kTrigRelativeError, err)};
+}
+
+#ifdef CRMATH_HAS_DOUBLE2
+// The entries j0 and j1 of the turn table, side by side.
+inline TurnWords<Double2> turnPair(unsigned j0, unsigned j1) noexcept {
+    const TurnEntry& a = kTurnTable.entries[j0];
+    const TurnEntry& b = kTurnTable.entries[j1];
+    const auto pair = [](DoubleDouble u, DoubleDouble v) {
+        return DoubleWord<Double2>{Double2{u.hi, v.hi}, Double2{u.lo, v.lo}};
+    };
+    return {pair(a.sin, b.sin), pair(a.cos, b.cos), pair(a.sinSplit, b.sinSplit),
+            pair(a.cosSplit, b.cosSplit)};
+}
+
+// Lane i of v with the error bound of relative().
+Approximation relativeLane(DoubleWord<Double2> v, Double2 err, int i) noexcept {
+    return {v.hi[i], v.lo[i], err[i], 0};
+}
+#endif
+
+// sinCosFast of two arguments side by side: each lane makes exactly the operations of
+// sinCosFast, so the same bits, and the two chains of dependent operations overlap.
+template <class Products>
+CRMATH_INLINE SinCosPairApproximation sinCosPairFast(double x0, double x1) noexcept {
+#ifdef CRMATH_HAS_DOUBLE2
+    const TrigReduction<Double2> r = reduceTrig<Products>(Double2{x0, x1});
+    const unsigned j0 = static_cast<unsigned>(static_cast<int>(r.k[0]));
+    const unsigned j1 = static_cast<unsigned>(static_cast<int>(r.k[1]));
+    const SinCosY<Double2> reduced = sinCosOfReduced<Products>(r.y);
+    const Double2 err = absolute(r.k) * kTrigReductionError;
+    const DoubleWord<Double2> sin = sinOfSum<Products>(turnPair(j0 & 255, j1 & 255), reduced);
+    const DoubleWord<Double2> cos =
+        sinOfSum<Products>(turnPair((j0 + 64) & 255, (j1 + 64) & 255), reduced);
+    const Double2 sinErr = kTrigRelativeError * absolute(sin.hi) + err;
+    const Double2 cosErr = kTrigRelativeError * absolute(cos.hi) + err;
+    return {{relativeLane(sin, sinErr, 0), relativeLane(cos, cosErr, 0)},
+            {relativeLane(sin, sinErr, 1), relativeLane(cos, cosErr, 1)}};
+#else
+    return {sinCosFast<Products>(x0), sinCosFast<Products>(x1)};
+#endif
 }
 
 // The two builds. The Dekker one is the code as written, for any processor.
@@ -272,8 +336,12 @@ Approximation logDekker(double x) noexcept { return logFast<DekkerProducts>(x); 
 Approximation sinDekker(double x) noexcept { return sinFast<DekkerProducts>(x); }
 Approximation cosDekker(double x) noexcept { return cosFast<DekkerProducts>(x); }
 SinCosApproximation sinCosDekker(double x) noexcept { return sinCosFast<DekkerProducts>(x); }
+SinCosPairApproximation sinCosPairDekker(double x0, double x1) noexcept {
+    return sinCosPairFast<DekkerProducts>(x0, x1);
+}
 
-constexpr FastPaths kDekkerFastPaths = {expDekker, logDekker, sinDekker, cosDekker, sinCosDekker};
+constexpr FastPaths kDekkerFastPaths = {expDekker,    logDekker,    sinDekker,
+                                        cosDekker,    sinCosDekker, sinCosPairDekker};
 
 #ifdef CRMATH_FUSED_PRODUCTS
 CRMATH_FMA_ENTRY Approximation expFused(double x) noexcept { return expFast<FusedProducts>(x); }
@@ -283,8 +351,12 @@ CRMATH_FMA_ENTRY Approximation cosFused(double x) noexcept { return cosFast<Fuse
 CRMATH_FMA_ENTRY SinCosApproximation sinCosFused(double x) noexcept {
     return sinCosFast<FusedProducts>(x);
 }
+CRMATH_FMA_ENTRY SinCosPairApproximation sinCosPairFused(double x0, double x1) noexcept {
+    return sinCosPairFast<FusedProducts>(x0, x1);
+}
 
-constexpr FastPaths kFusedFastPaths = {expFused, logFused, sinFused, cosFused, sinCosFused};
+constexpr FastPaths kFusedFastPaths = {expFused, logFused,    sinFused,
+                                       cosFused, sinCosFused, sinCosPairFused};
 #endif
 
 }  // namespace

@@ -31,17 +31,24 @@ struct SinCosApproximation {
     Approximation cos;
 };
 
+struct SinCosPairApproximation {
+    SinCosApproximation first;
+    SinCosApproximation second;
+};
+
 // The fast paths, built twice: their exact products by Dekker's splitting (any processor) or
 // by fused multiply-adds (processors with FMA). Both give the same bits for every argument.
 // Domains: exp 2^-54 <= |x|, -707 <= x <= 709.79 (exponent in [-1021, 1024], hi in
 // [0.7, 1.42]); log x positive, finite and not 1; sin 2^-26 <= |x| <= 2^19; cos 2^-27 <= |x|
-// <= 2^19; sinCos, both from one reduction, exactly sin(x) and cos(x), for 2^-26 <= |x| <= 2^19.
+// <= 2^19; sinCos, both from one reduction, exactly sin(x) and cos(x), for 2^-26 <= |x| <= 2^19;
+// sinCosPair, exactly sinCos(x0) and sinCos(x1), for both in that domain.
 struct FastPaths {
     Approximation (*exp)(double x) noexcept;
     Approximation (*log)(double x) noexcept;
     Approximation (*sin)(double x) noexcept;
     Approximation (*cos)(double x) noexcept;
     SinCosApproximation (*sinCos)(double x) noexcept;
+    SinCosPairApproximation (*sinCosPair)(double x0, double x1) noexcept;
 };
 
 enum class ExactProducts { kDekker, kFused };

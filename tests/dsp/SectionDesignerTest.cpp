@@ -194,3 +194,31 @@ TEST(SectionDesigner, KeptPoleAnglesGiveTheBitsOfAFreshDesigner) {
         }
     }
 }
+
+// Both channels designed at once are each channel's own design, bit for bit, whatever
+// the other lane holds, and write nothing behind the sections in use.
+TEST(SectionDesigner, PairDesignsAreTheBitsOfTwoDesigns) {
+    SectionDesigner designer;
+    designer.setSampleRate(48000.0f);
+    const double cutoffs[] = {20.0, 100.0, 1000.0, 12345.678, 23999.0};
+    for (const int order : {1, 2, 3, 8, 31, 64}) {
+        for (const double left : cutoffs) {
+            for (const double right : cutoffs) {
+                FilterSection pairLeft[33] = {};
+                FilterSection pairRight[33] = {};
+                FilterSection ownLeft[33] = {};
+                FilterSection ownRight[33] = {};
+                const int count =
+                    designer.designPair(left, right, order, pairLeft, pairRight);
+                EXPECT_EQ(count, designer.design(left, order, ownLeft));
+                designer.design(right, order, ownRight);
+                EXPECT_EQ(std::memcmp(pairLeft, ownLeft, sizeof pairLeft), 0)
+                    << order << " " << left << " " << right;
+                EXPECT_EQ(std::memcmp(pairRight, ownRight, sizeof pairRight), 0)
+                    << order << " " << left << " " << right;
+            }
+        }
+    }
+    FilterSection unused[2] = {};
+    EXPECT_EQ(designer.designPair(1000.0, 1000.0, 0, unused, unused + 1), 0);
+}

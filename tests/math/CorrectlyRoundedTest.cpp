@@ -111,7 +111,8 @@ TEST(CorrectlyRounded, HardArgumentsMatchMpfr) {
 }
 
 // sincos gives both results at once; each must be MPFR's, on the random arguments of sin
-// and of cos and on the hard arguments of both, from the public function and from each build.
+// and of cos and on the hard arguments of both, from the public function and from each build;
+// and so must sincosPair, in either lane, beside the argument that came before it.
 TEST(CorrectlyRounded, SinCosMatchesMpfr) {
     std::vector<double> arguments;
     for (const MathFunction f : {MathFunction::kSin, MathFunction::kCos}) {
@@ -126,10 +127,11 @@ TEST(CorrectlyRounded, SinCosMatchesMpfr) {
     }
     const std::vector<FastPathBuild>& builds = supportedFastPathBuilds();
     long mismatches = 0;
+    double before = 0.5;
     for (const double x : arguments) {
         const double expectedSine = mpfrRounded(MathFunction::kSin, x);
         const double expectedCosine = mpfrRounded(MathFunction::kCos, x);
-        const auto check = [&](const char* by, double sine, double cosine) {
+        const auto check = [&](const std::string& by, double sine, double cosine) {
             if ((!sameResult(sine, expectedSine) || !sameResult(cosine, expectedCosine)) &&
                 ++mismatches <= 10) {
                 ADD_FAILURE() << by << std::hexfloat << " sincos(" << x << ") = " << sine << ", "
@@ -140,10 +142,21 @@ TEST(CorrectlyRounded, SinCosMatchesMpfr) {
         double cosine = 0.0;
         crmath::sincos(x, sine, cosine);
         check("public", sine, cosine);
+        const double forward[2] = {x, before};
+        const double backward[2] = {before, x};
+        double sines[2] = {0.0, 0.0};
+        double cosines[2] = {0.0, 0.0};
+        crmath::sincosPair(forward, sines, cosines);
+        check("public pair, first", sines[0], cosines[0]);
+        crmath::sincosPair(backward, sines, cosines);
+        check("public pair, second", sines[1], cosines[1]);
         for (const FastPathBuild& build : builds) {
             crmath::detail::sinCosWith(*build.paths, x, sine, cosine);
             check(build.name, sine, cosine);
+            crmath::detail::sinCosPairWith(*build.paths, backward, sines, cosines);
+            check(std::string(build.name) + " pair", sines[1], cosines[1]);
         }
+        before = x;
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(arguments.size(), 500000u);

@@ -1,7 +1,7 @@
 // The fast path's error bounds hold: |exact − (hi + lo)| <= err against GNU MPFR with 400
 // bits, on random and hard arguments of its domain. Every build of it that the processor runs
-// gives the same approximation, bit for bit, and so does sinCos for sin and cos. The worst
-// ratio is printed.
+// gives the same approximation, bit for bit, and so do sinCos for sin and cos, and sinCosPair
+// in either lane beside another argument. The worst ratio is printed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,8 +47,7 @@ bool hasSinCosHalf(MathFunction f, double x) {
     return (f == MathFunction::kSin || f == MathFunction::kCos) && ax >= 0x1p-26 && ax <= 0x1p19;
 }
 
-Approximation sinCosHalf(const FastPaths& paths, MathFunction f, double x) {
-    const crmath::detail::SinCosApproximation both = paths.sinCos(x);
+Approximation halfFor(MathFunction f, const crmath::detail::SinCosApproximation& both) {
     return f == MathFunction::kSin ? both.sin : both.cos;
 }
 
@@ -61,17 +60,24 @@ TEST_P(FastPathBound, HoldsOnRandomAndHardArguments) {
     double worstRatio = 0.0;
     double worstRelative = 0.0;
     const std::vector<FastPathBuild>& builds = supportedFastPathBuilds();
+    double neighbour = 0.5;  // the previous argument of sinCos's domain
     for (const double x : arguments) {
         const Approximation a = fastApproximation(*builds[0].paths, f, x);
         for (const FastPathBuild& build : builds) {
             EXPECT_TRUE(sameApproximation(fastApproximation(*build.paths, f, x), a))
                 << build.name << " " << functionName(f) << std::hexfloat << "(" << x << ")";
             if (hasSinCosHalf(f, x)) {
-                EXPECT_TRUE(sameApproximation(sinCosHalf(*build.paths, f, x), a))
+                EXPECT_TRUE(sameApproximation(halfFor(f, build.paths->sinCos(x)), a))
                     << build.name << " sinCos for " << functionName(f) << std::hexfloat << "(" << x
                     << ")";
+                EXPECT_TRUE(
+                    sameApproximation(halfFor(f, build.paths->sinCosPair(x, neighbour).first), a) &&
+                    sameApproximation(halfFor(f, build.paths->sinCosPair(neighbour, x).second), a))
+                    << build.name << " sinCosPair for " << functionName(f) << std::hexfloat << "("
+                    << x << ") beside " << neighbour;
             }
         }
+        if (hasSinCosHalf(f, x)) neighbour = x;
         const MpfrDistance d = mpfrDistance(f, x, a.hi, a.lo, a.exponent);
         EXPECT_LE(d.distance, a.err) << functionName(f) << std::hexfloat << "(" << x << ")";
         worstRatio = std::fmax(worstRatio, d.distance / a.err);

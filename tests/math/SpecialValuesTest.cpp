@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
+#include "math/CorrectlyRounded.h"
 #include "tests/math/HardArguments.h"
 
 namespace {
@@ -40,6 +42,30 @@ TEST(CorrectlyRounded, SpecialValuesFollowTheStandardFunctions) {
         EXPECT_TRUE(sameResult(evaluate(c.function, c.x), c.expected))
             << functionName(c.function) << "(" << c.x << ") = " << evaluate(c.function, c.x)
             << ", expected " << c.expected;
+    }
+}
+
+// The sine and cosine of each special case of either function, beside every other argument
+// (special or in the fast path's domain), are sin's and cos's in either lane of sincosPair.
+TEST(CorrectlyRounded, SinCosPairGivesSinAndCosOfEachLane) {
+    std::vector<double> arguments = {1.0, -2.5, 0x1p-26, 0x1p19, 0x1p-27, 0x1.0000000000001p19};
+    for (const SpecialCase& c : kSpecialCases) {
+        if (c.function == MathFunction::kSin || c.function == MathFunction::kCos) {
+            arguments.push_back(c.x);
+        }
+    }
+    for (const double a : arguments) {
+        for (const double b : arguments) {
+            const double x[2] = {a, b};
+            double sine[2] = {0.0, 0.0};
+            double cosine[2] = {0.0, 0.0};
+            crmath::sincosPair(x, sine, cosine);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_TRUE(sameResult(sine[i], crmath::sin(x[i])) &&
+                            sameResult(cosine[i], crmath::cos(x[i])))
+                    << "lane " << i << " of sincosPair(" << a << ", " << b << ")";
+            }
+        }
     }
 }
 
