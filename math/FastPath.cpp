@@ -157,9 +157,13 @@ CRMATH_INLINE TrigReduction<T> reduceTrig(T x) noexcept {
 // sin(j π/128 + y) for |y| <= 0.012272 (2^-6.348).
 // sin y = y + S, S = −y³/6 + y⁵ ps(y²); cos y = 1 + C, C = −y²/2 + y⁴ pc(y²); the Taylor
 // tails after y¹¹ and y¹⁰ stay below 2^-108 |y| and 2^-105.
-// y², y³ and y³/6 are double-double (2^-101 relative). The tail y⁵ ps is formed in double from
-// y².hi (3u off y²), y³.hi (5u) and ps (2u): at most 12u = 2^-49.4 relative of |y⁵|/120 <=
-// 2^-38.65, which is 2^-81.7 |y|. Likewise y⁴ pc: 10u of y⁴/24 <= 2^-29.98, so 2^-79.7.
+// y², y/6 and y³/6 = y² × y/6 are double-double (2^-101 relative); y/6 is formed beside y²,
+// so that one product, not two, follows y² on the way to sin y. The tail y⁵ ps is formed in
+// double as ((y.hi z) z) ps from y.hi (1u off y), z = y².hi (3u off y², twice), two roundings
+// and ps (2u, by Estrin's scheme: the constant 1/120 and two roundings of terms near it, the
+// terms in z below 2^-25 of it), and one rounding: at most 12u = 2^-49.4 relative of
+// |y⁵|/120 <= 2^-38.65, which is 2^-81.7 |y|. Likewise y⁴ pc: 10u of y⁴/24 <= 2^-29.98, so
+// 2^-79.7.
 // Then sin(A + y) = sin A cos y + cos A sin y: where sin A ≠ 0, A is at least π/128 from a
 // multiple of π and |sin(A + y)| >= |sin A|/2.0004 and >= |y|/1.0001; where sin A = 0 the
 // result is ±sin y alone, where cos A = 0 it is ±cos y. So the relative error stays below
@@ -176,11 +180,11 @@ template <class Products, class T>
 CRMATH_INLINE SinCosY<T> sinCosOfReduced(DoubleWord<T> y) noexcept {
     const DoubleWord<T> y2 = square<Products>(y);
     const T z = y2.hi;
-    const T ps = 1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 + z * (-1.0 / 39916800)));
+    const T ps = (1.0 / 120 + z * (-1.0 / 5040)) + (z * z) * (1.0 / 362880 + z * (-1.0 / 39916800));
     const T pc = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800)));
-    const DoubleWord<T> y3 = mul<Products>(y2, y);
-    const DoubleWord<T> sinY =
-        add(y, addDouble(negate(mul<Products>(y3, splatWord<T>(kOneSixth))), (y3.hi * z) * ps));
+    const DoubleWord<T> ySixth = mul<Products>(y, splatWord<T>(kOneSixth));
+    const T tail = ((y.hi * z) * z) * ps;
+    const DoubleWord<T> sinY = add(y, addDouble(negate(mul<Products>(y2, ySixth)), tail));
     const DoubleWord<T> one = {splat<T>(1.0), T{}};
     const DoubleWord<T> cosY = addDouble(add(one, scale(negate(y2), 0.5)), (z * z) * pc);
     return {sinY, cosY};
