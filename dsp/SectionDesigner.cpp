@@ -89,14 +89,12 @@ int SectionDesigner::designPair(double leftCutoff, double rightCutoff, int order
     double sn[2] = {0.0, 0.0};
     double cs[2] = {0.0, 0.0};
     crmath::sincosPair(omega, sn, cs);
-    return lowPassSections(DoublePair{sn[0], sn[1]}, DoublePair{cs[0], cs[1]}, order,
-                           poleCosines(order),
-                           [=](int k, const Coefficients<DoublePair>& c) {
-                               storeHighPass(leftSections[k], c.b0[0], c.b1[0], c.b2[0], c.a1[0],
-                                             c.a2[0]);
-                               storeHighPass(rightSections[k], c.b0[1], c.b1[1], c.b2[1], c.a1[1],
-                                             c.a2[1]);
-                           });
+    return lowPassSections(
+        DoublePair{sn[0], sn[1]}, DoublePair{cs[0], cs[1]}, order, poleCosines(order),
+        [=](int k, const Coefficients<DoublePair>& c) {
+            storeHighPass(leftSections[k], c.b0[0], c.b1[0], c.b2[0], c.a1[0], c.a2[0]);
+            storeHighPass(rightSections[k], c.b0[1], c.b1[1], c.b2[1], c.a1[1], c.a2[1]);
+        });
 #else
     design(leftCutoff, order, leftSections);
     return design(rightCutoff, order, rightSections);

@@ -142,7 +142,9 @@ inline DoubleWord<T> mulDouble(DoubleWord<T> a, T b) noexcept {
 }
 
 template <class T>
-constexpr DoubleWord<T> negate(DoubleWord<T> a) noexcept { return {-a.hi, -a.lo}; }
+constexpr DoubleWord<T> negate(DoubleWord<T> a) noexcept {
+    return {-a.hi, -a.lo};
+}
 
 // Multiplication by a power of two is exact.
 template <class T>

@@ -105,12 +105,13 @@ struct FusedProducts {
     }
 #if defined(CRMATH_FUSED_PRODUCTS) && defined(CRMATH_HAS_DOUBLE2)
     __attribute__((target("fma"))) static DoubleWord<Double2> twoProd(Double2 a,
-                                                                       Double2 b) noexcept {
+                                                                      Double2 b) noexcept {
         const Double2 p = a * b;
         return {p, _mm_fmsub_pd(a, b, p)};
     }
-    __attribute__((target("fma"))) static DoubleWord<Double2> twoProdWithSplit(
-        Double2 a, DoubleWord<Double2>, Double2 b) noexcept {
+    __attribute__((target("fma"))) static DoubleWord<Double2> twoProdWithSplit(Double2 a,
+                                                                               DoubleWord<Double2>,
+                                                                               Double2 b) noexcept {
         return twoProd(a, b);
     }
 #endif
@@ -288,10 +289,10 @@ CRMATH_INLINE SinCosApproximation sinCosFast(double x) noexcept {
     const unsigned j = static_cast<unsigned>(static_cast<int>(r.k));
     const SinCosY<double> reduced = sinCosOfReduced<Products>(r.y);
     const double err = absolute(r.k) * kTrigReductionError;
-    return {relative(sinOfSum<Products>(kTurnTable.entries[j & 255], reduced), kTrigRelativeError,
-                     err),
-            relative(sinOfSum<Products>(kTurnTable.entries[(j + 64) & 255], reduced),
-                     kTrigRelativeError, err)};
+    return {
+        relative(sinOfSum<Products>(kTurnTable.entries[j & 255], reduced), kTrigRelativeError, err),
+        relative(sinOfSum<Products>(kTurnTable.entries[(j + 64) & 255], reduced),
+                 kTrigRelativeError, err)};
 }
 
 #ifdef CRMATH_HAS_DOUBLE2
@@ -344,8 +345,8 @@ SinCosPairApproximation sinCosPairDekker(double x0, double x1) noexcept {
     return sinCosPairFast<DekkerProducts>(x0, x1);
 }
 
-constexpr FastPaths kDekkerFastPaths = {expDekker,    logDekker,    sinDekker,
-                                        cosDekker,    sinCosDekker, sinCosPairDekker};
+constexpr FastPaths kDekkerFastPaths = {expDekker, logDekker,    sinDekker,
+                                        cosDekker, sinCosDekker, sinCosPairDekker};
 
 #ifdef CRMATH_FUSED_PRODUCTS
 CRMATH_FMA_ENTRY Approximation expFused(double x) noexcept { return expFast<FusedProducts>(x); }

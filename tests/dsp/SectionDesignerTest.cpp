@@ -208,8 +208,7 @@ TEST(SectionDesigner, PairDesignsAreTheBitsOfTwoDesigns) {
                 FilterSection pairRight[33] = {};
                 FilterSection ownLeft[33] = {};
                 FilterSection ownRight[33] = {};
-                const int count =
-                    designer.designPair(left, right, order, pairLeft, pairRight);
+                const int count = designer.designPair(left, right, order, pairLeft, pairRight);
                 EXPECT_EQ(count, designer.design(left, order, ownLeft));
                 designer.design(right, order, ownRight);
                 EXPECT_EQ(std::memcmp(pairLeft, ownLeft, sizeof pairLeft), 0)
