@@ -206,36 +206,50 @@ CRMATH_INLINE Approximation trigFast(double x, unsigned quarterTurn) noexcept {
 }
 
 // e^x = 2^(k/128) e^r, x = k ln2/128 + r, |r| <= ρ = ln2/256 (1 + 2^-30) = 2^-8.528.
-// r: x − k L0 is exact (multiples of 2^-61 differing by less than 2^-8), k L1 an exact
-// product; the roundings leave |r − (r.hi + r.lo)| <= 2^-113.8.
-// e^r.hi = 1 + r + r²/2 + r³ u(r) with r² exact; u (about 1/6) in double is within 2^-52.4
-// relative, so the r³ u term (<= 2^-28.17) is within 2^-51.42 relative, 2^-79.59 absolute;
-// two roundings of the low sum add 2^-80.1 and the Taylor tail after r⁹ 2^-107: 2^-78.83.
-// e^(r.hi + r.lo) = e^r.hi (1 + r.lo) within 2^-115; the table entries are within 2^-106
-// and the product within 2^-102: relative error 2^-78.8 in all.
+// Short chains that meet late: the polynomial starts at once from h = RN(r), the low parts of
+// each step are summed beside it, and the product by the table starts from an early head.
+// r = h + rest within 2^-113.9: x − k L0 is exact (multiples of 2^-61 differing by less than
+// 2^-8), k L1 an exact product, twoSum gives h's error (<= 2^-62); rest's roundings the rest.
+// e^h = 1 + h + h²/2 + h³ U(h), U = 1/6 + h/24 + .. + h⁶/9! within 2^-107, U <= 0.16678.
+// 1 + h + h²/2 = head.hi + low exactly but for low's roundings, as h² = h2.hi + h2.lo.
+// h³ U: h3 = RN(h2.hi h) is 2^-79 off h2.hi h (2^-81.58 once times U; h2.lo h c3 is in low);
+// h3 c3 and cube (c3 = RN(1/6)) round below 2^-28: 2^-82 each.
+// v = U − c3 <= 2^-13.1 by Estrin's scheme: its sums' first terms round by 2^-67 at most, so
+// with h3 <= 2^-25.58, v and h3 v add 2^-90.
+// T (head.hi + low + cube)(1 + rest), T within 2^-106: T.hi head.hi exact; the terms below
+// 2^-50.4 T.hi (low's and their roundings 2^-100.8, rest times the head's product 2^-90, T.lo
+// times head.hi + h3 c3 only 2^-91.7); the roundings of T.hi cube and of its sum with them,
+// 2^-53 of 2^-28.17 T.hi each. Relative to e^-ρ = 0.9973: 3.34 × 2^-82 / 0.9973 + 2 ×
+// 2^-81.17 / 0.9973 + 2^-88.8 = 6.92 × 2^-82 = 2^-79.2.
 template <class Products>
 CRMATH_INLINE Approximation expFast(double x) noexcept {
     const double k = (x * kExpInvStep + kRoundingShift) - kRoundingShift;
-    const double s = x - k * kExpStep[0];
-    const DoubleDouble p = Products::twoProd(k, kExpStep[1]);
-    const DoubleDouble t = twoSum(s, -p.hi);
-    const DoubleDouble r = twoSum(t.hi, (t.lo - p.lo) - k * kExpStep[2]);
-
-    const double h = r.hi;
-    const double q =
-        1.0 / 24 + h * (1.0 / 120 + h * (1.0 / 720 + h * (1.0 / 5040 +
-                                                          h * (1.0 / 40320 + h * (1.0 / 362880)))));
-    const double u = 1.0 / 6 + h * q;
-    const DoubleDouble h2 = Products::twoProd(h, h);
-    const double tail = 0.5 * h2.lo + (h2.hi * h) * u;
-    const DoubleDouble onePlusH = fastTwoSum(1.0, h);
-    const DoubleDouble sum = fastTwoSum(onePlusH.hi, 0.5 * h2.hi);
-    DoubleDouble e = fastTwoSum(sum.hi, (onePlusH.lo + sum.lo) + tail);
-    e = fastTwoSum(e.hi, e.lo + e.hi * r.lo);
-
     const int ki = static_cast<int>(k);
     const unsigned j = static_cast<unsigned>(ki) & 127u;
-    const DoubleDouble y = mul<Products>(kExp2Table[j], e);
+    const DoubleDouble table = kExp2Table[j];
+    const double s = x - k * kExpStep[0];
+    const DoubleDouble p = Products::twoProd(k, kExpStep[1]);
+    const DoubleDouble r = twoSum(s, -p.hi);
+    const double h = r.hi;
+    const double rest = r.lo - (p.lo + k * kExpStep[2]);
+
+    const double c3 = kOneSixth.hi;  // 1/6 − c3 = kOneSixth.lo, v's constant
+    const DoubleDouble h2 = Products::twoProd(h, h);
+    const double h3 = h2.hi * h;
+    const double h4 = h2.hi * h2.hi;
+    const double v = ((kOneSixth.lo + h * (1.0 / 24)) + h2.hi * (1.0 / 120 + h * (1.0 / 720))) +
+                     h4 * ((1.0 / 5040 + h * (1.0 / 40320)) + h2.hi * (1.0 / 362880));
+    const double h3c3 = h3 * c3;
+    const double cube = h3c3 + h3 * v;
+    const DoubleDouble onePlusH = fastTwoSum(1.0, h);
+    const DoubleDouble head = fastTwoSum(onePlusH.hi, 0.5 * h2.hi);
+    const double low = (onePlusH.lo + h2.lo * (0.5 + h * c3)) + head.lo;
+
+    // T (head.hi + low + cube) (1 + rest): the head's product exact, rest taken by its high part.
+    const DoubleDouble product = Products::twoProd(table.hi, head.hi);
+    const double early =
+        (product.lo + table.lo * (head.hi + h3c3)) + (rest * product.hi + table.hi * low);
+    const DoubleDouble y = fastTwoSum(product.hi, early + table.hi * cube);
     return {y.hi, y.lo, kExpRelativeError * absolute(y.hi), (ki - static_cast<int>(j)) / 128};
 }
 
