@@ -220,7 +220,8 @@ CRMATH_INLINE Approximation trigFast(double x, unsigned quarterTurn) noexcept {
 // 2^-50.4 T.hi (low's and their roundings 2^-100.8, rest times the head's product 2^-90, T.lo
 // times head.hi + h3 c3 only 2^-91.7); the roundings of T.hi cube and of its sum with them,
 // 2^-53 of 2^-28.17 T.hi each. Relative to e^-ρ = 0.9973: 3.34 × 2^-82 / 0.9973 + 2 ×
-// 2^-81.17 / 0.9973 + 2^-88.8 = 6.92 × 2^-82 = 2^-79.2.
+// 2^-81.17 / 0.9973 + 2^-88.8 = 6.92 × 2^-82 = 2^-79.2; err, taken from the head's product, is
+// still above 4.5 times that.
 template <class Products>
 CRMATH_INLINE Approximation expFast(double x) noexcept {
     const double k = (x * kExpInvStep + kRoundingShift) - kRoundingShift;
@@ -248,9 +249,11 @@ CRMATH_INLINE Approximation expFast(double x) noexcept {
     // T (head.hi + low + cube) (1 + rest): the head's product exact, rest taken by its high part.
     const DoubleDouble product = Products::twoProd(table.hi, head.hi);
     const double early =
-        (product.lo + table.lo * (head.hi + h3c3)) + (rest * product.hi + table.hi * low);
+        ((product.lo + table.lo * (head.hi + h3c3)) + rest * product.hi) + table.hi * low;
     const DoubleDouble y = fastTwoSum(product.hi, early + table.hi * cube);
-    return {y.hi, y.lo, kExpRelativeError * absolute(y.hi), (ki - static_cast<int>(j)) / 128};
+    // The bound from product.hi, within 2^-28 of y.hi, so that it need not wait for y.
+    const double err = kExpRelativeError * absolute(product.hi);
+    return {y.hi, y.lo, err, (ki - static_cast<int>(j)) / 128};
 }
 
 // log x = e ln2 − log r + log(1 + z), x = 2^e m, z = m r − 1, |z| <= 2^-8 + 2^-23.5.
