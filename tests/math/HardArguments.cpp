@@ -40,15 +40,15 @@ public:
         add(f, -x, inReference);
     }
     // x and `count` doubles on either side; the reference table takes the nearest two only.
-    void addNeighbours(MathFunction f, double x, int count) {
+    void addNeighbours(MathFunction f, double x, int count, bool inReference = true) {
         double below = x;
         double above = x;
-        add(f, x);
+        add(f, x, inReference);
         for (int i = 0; i < count; ++i) {
             below = std::nextafter(below, -kMax);
             above = std::nextafter(above, kMax);
-            add(f, below, i == 0);
-            add(f, above, i == 0);
+            add(f, below, inReference && i == 0);
+            add(f, above, inReference && i == 0);
         }
     }
 
@@ -123,6 +123,17 @@ void addExponential(Collector& c) {
     }
     for (const double x : {-710.0, -720.0, -730.0, -740.0, -745.0, 700.0, 709.0, 709.78}) {
         c.add(f, x);
+    }
+    // The ends of the fast path's reduction x = k ln2/128 + r over the range of k: r near 0,
+    // where the subtraction that gives it cancels, and |r| largest, where k changes.
+    constexpr double kStep = 0x1.62e42fefa39efp-8;  // ln 2/128, rounded
+    for (const double k :
+         {0.0, 1.0, -1.0, 127.0, -128.0, 1000.0, -1001.0, 65536.0, -90000.0, 130999.0, -130500.0}) {
+        for (const double x : {k * kStep, (k + 0.5) * kStep, (k - 0.5) * kStep}) {
+            if (x != 0.0) {
+                c.addNeighbours(f, x, 4, false);
+            }
+        }
     }
     // e^x next to a midpoint by x²/2 only: 1 + x with x = (2n + 1) 2^-53 is the midpoint
     // above 1, and 1 − x with x = (2n + 1) 2^-54 the midpoint below.
