@@ -19,17 +19,20 @@ unset DISPLAY
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DTOVERA_WERROR=ON -DTOVERA_SANITIZE=address \
-  -DTOVERA_FUZZ=ON -DTOVERA_BUILD_BENCH=OFF >/dev/null
+  -DTOVERA_FUZZ=ON -DTOVERA_BUILD_BENCH=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build "$build" -j"${JOBS:-2}" --target $targets >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in $targets; do
-  seeds=$root/tests/fuzz/corpus/$target
-  work=$build/work/$target
+fuzz_target() {  # target: replays its corpus, then fuzzes from a scratch copy of it
+  local target=$1
+  local seeds=$root/tests/fuzz/corpus/$target
+  local work=$build/work/$target
   rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts"
   echo "--- $target: replaying $(ls "$seeds" | wc -l) corpus inputs"
-  "$build/tests/fuzz/$target" "$seeds"/* 2>"$work/replay.log" || { cat "$work/replay.log"; exit 1; }
+  "$build/tests/fuzz/$target" "$seeds"/* 2>"$work/replay.log" || { cat "$work/replay.log"; return 1; }
   echo "--- $target: fuzzing for ${seconds}s"
   cp "$seeds"/* "$work/corpus/"
   if ! "$build/tests/fuzz/$target" "$work/corpus" -max_total_time="$seconds" -seed="$seed" -timeout=10 \
@@ -37,7 +40,28 @@ for target in $targets; do
       -artifact_prefix="$work/artifacts/" 2>"$work/fuzz.log"; then
     tail -60 "$work/fuzz.log"
     echo "crash input kept in $work/artifacts: add it to $seeds once fixed"
-    exit 1
+    return 1
   fi
   grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|cov:' "$work/fuzz.log" | tail -3
+}
+
+# Each fuzzer runs on one core: as many targets at once as there are jobs,
+# each still for the whole FUZZ_SECONDS; their reports are printed in order.
+mkdir -p "$build/work"
+running=()
+failed=0
+for target in $targets; do
+  fuzz_target "$target" >"$build/work/$target.out" 2>&1 &
+  running+=("$!")
+  if [ "${#running[@]}" -ge "${JOBS:-2}" ]; then
+    wait "${running[0]}" || failed=1
+    running=("${running[@]:1}")
+  fi
 done
+for pid in "${running[@]}"; do
+  wait "$pid" || failed=1
+done
+for target in $targets; do
+  cat "$build/work/$target.out"
+done
+exit "$failed"

@@ -17,8 +17,12 @@ stage() {  # prints the cost of the stage that ended
   stage_start=$SECONDS
 }
 
-scripts/windows/install-wine32
-stage "installing the 32-bit Wine"
+# The 32-bit Wine installs while the x86-64 build compiles; it is waited for
+# before any Wine runs, since it may replace files the 64-bit Wine shares.
+wine32_log=$build/install-wine32.log
+mkdir -p "$build"
+scripts/windows/install-wine32 >"$wine32_log" 2>&1 &
+wine32_pid=$!
 
 # The Linux module's run of the scenario: the reference.
 cmake --build "$build/plain" -j"$jobs" --target scenario_host tovera_vst vst3_scenario tovera_vst3 \
@@ -69,6 +73,8 @@ win64_tests=(math_consistency_tests dsp_tests editor_control_tests filter_editor
 cross_build "$build/win64" mingw-x86_64.cmake tovera_vst scenario_host tovera_vst3 vst3_scenario \
   tovera_clap clap_scenario_host "${win64_tests[@]}"
 stage "the x86-64 cross build"
+wait "$wine32_pid" || { cat "$wine32_log"; echo "windows: installing the 32-bit Wine failed" >&2; exit 1; }
+stage "waiting for the 32-bit Wine to install"
 regex="^($(IFS='|'; echo "${win64_tests[*]}")|module_scenario|module_pe_tables|vst3_module_scenario|vst3_module_pe_tables|clap_scenario)\$"
 ctest --test-dir "$build/win64" -j"$jobs" --output-on-failure -R "$regex"
 stage "the x86-64 tests under 64-bit Wine"
