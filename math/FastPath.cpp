@@ -324,9 +324,10 @@ inline TurnWords<Double2> turnPair(unsigned j0, unsigned j1) noexcept {
             pair(a.cosSplit, b.cosSplit)};
 }
 
-// Lane i of v with the error bound of relative().
-Approximation relativeLane(DoubleWord<Double2> v, Double2 err, int i) noexcept {
-    return {v.hi[i], v.lo[i], err[i], 0};
+// Lane i of v, as relative() makes it.
+Approximation relativeLane(DoubleWord<Double2> v, double relativeError, Double2 absoluteError,
+                           int i) noexcept {
+    return relative({v.hi[i], v.lo[i]}, relativeError, absoluteError[i]);
 }
 #endif
 
@@ -343,10 +344,10 @@ CRMATH_INLINE SinCosPairApproximation sinCosPairFast(double x0, double x1) noexc
     const DoubleWord<Double2> sin = sinOfSum<Products>(turnPair(j0 & 255, j1 & 255), reduced);
     const DoubleWord<Double2> cos =
         sinOfSum<Products>(turnPair((j0 + 64) & 255, (j1 + 64) & 255), reduced);
-    const Double2 sinErr = kTrigRelativeError * absolute(sin.hi) + err;
-    const Double2 cosErr = kTrigRelativeError * absolute(cos.hi) + err;
-    return {{relativeLane(sin, sinErr, 0), relativeLane(cos, cosErr, 0)},
-            {relativeLane(sin, sinErr, 1), relativeLane(cos, cosErr, 1)}};
+    return {{relativeLane(sin, kTrigRelativeError, err, 0),
+             relativeLane(cos, kTrigRelativeError, err, 0)},
+            {relativeLane(sin, kTrigRelativeError, err, 1),
+             relativeLane(cos, kTrigRelativeError, err, 1)}};
 #else
     return {sinCosFast<Products>(x0), sinCosFast<Products>(x1)};
 #endif
