@@ -7,15 +7,20 @@
 #include "dsp/WavefrontCascade.h"
 #endif
 
-void runScalarMono(FilterSection* sections, int count, const double* in, double* out,
+void runScalarMono(CascadeLanes& lanes, int count, const double* in, double* out,
                    int frames) noexcept {
+    lanes.settle();
+    FilterSection* sections = lanes.cascades[0];
     runCascade(sections, count, in, out, frames);
     flushCascade(sections, count);
 }
 
 // The literal loop: all of the left channel, then all of the right.
-void runScalarStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
-                     double* const* out, int frames) noexcept {
+void runScalarStereo(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+                     int frames) noexcept {
+    lanes.settle();
+    FilterSection* left = lanes.cascades[0];
+    FilterSection* right = lanes.cascades[1];
     runCascade(left, count, in[0], out[0], frames);
     runCascade(right, count, in[1], out[1], frames);
     flushCascade(left, count);

@@ -110,6 +110,7 @@ void CutFilterEngine::designChanged(const DesignValues& values, bool newRate) no
         count = designer.design(designableCutoff(next.rightCutoff), next.order, rightSections);
     }
     live = next;
+    if (left || right) lanes.coefficientsChanged();
     if (count != liveSectionCount) {
         liveSectionCount = count;
         chooseKernels();
@@ -130,6 +131,7 @@ bool CutFilterEngine::useKernels(CascadeIsa isa) noexcept {
 
 void CutFilterEngine::resetState() noexcept {
     adoptNewestValues();
+    lanes.settle();
     SectionDesigner::clearStates(leftSections, liveSectionCount);
     SectionDesigner::clearStates(rightSections, liveSectionCount);
 }
@@ -137,17 +139,18 @@ void CutFilterEngine::resetState() noexcept {
 void CutFilterEngine::processMono(const double* const* inputs, double* const* outputs,
                                   int frames) noexcept {
     adoptNewestValues(true);
-    monoKernel(leftSections, liveSectionCount, inputs[0], outputs[0], frames);
+    monoKernel(lanes, liveSectionCount, inputs[0], outputs[0], frames);
 }
 
 void CutFilterEngine::processStereo(const double* const* inputs, double* const* outputs,
                                     int frames) noexcept {
     adoptNewestValues(true);
-    stereoKernel(leftSections, rightSections, liveSectionCount, inputs, outputs, frames);
+    stereoKernel(lanes, liveSectionCount, inputs, outputs, frames);
 }
 
 const FilterSection* CutFilterEngine::cascade(int channel) noexcept {
     adoptNewestValues();
+    lanes.settle();
     return channel == 1 ? rightSections : leftSections;
 }
 

@@ -76,7 +76,7 @@ public:
 
     // [audio] (or [host, suspended]): takes the newest values, then shows the
     // kMaxSections sections the audio runs for channel 0 (left) or 1
-    // (right), and how many of them are in use.
+    // (right), their state current, and how many of them are in use.
     const FilterSection* cascade(int channel) noexcept;
     int sectionCount() noexcept;
 
@@ -95,12 +95,14 @@ private:
     DesignSource* source;
 
     // Audio side: the values designed last, the designer (with its cached
-    // pole angles), and the cascades the cores run, state owned here; the
-    // kernels chosen for the section count whenever it changes.
+    // pole angles), and the cascades the cores run, state owned here (kept in
+    // the kernels' lanes between calls); the kernels chosen for the section
+    // count whenever it changes.
     DesignValues live;
     SectionDesigner designer;
     FilterSection leftSections[kMaxSections];
     FilterSection rightSections[kMaxSections];
+    CascadeLanes lanes{leftSections, rightSections};
     int liveSectionCount = 1;
     const CascadeKernelFamily* kernels;
     MonoCascadeKernel monoKernel;

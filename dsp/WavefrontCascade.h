@@ -15,10 +15,10 @@ extern const CascadeKernelFamily kAvx2CascadeKernels;
 extern const CascadeKernelFamily kAvx512CascadeKernels;
 
 // The reference, for the counts a vector family does not cover.
-void runScalarMono(FilterSection* sections, int count, const double* in, double* out,
+void runScalarMono(CascadeLanes& lanes, int count, const double* in, double* out,
                    int frames) noexcept;
-void runScalarStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
-                     double* const* out, int frames) noexcept;
+void runScalarStereo(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+                     int frames) noexcept;
 
 // Everything but run must be inlined into it, so that the pipeline object never
 // leaves it and its lane arrays can live in registers; left to itself the
@@ -52,23 +52,100 @@ namespace {
 // compute from values that are thrown away (and feed only lanes outside their
 // samples too), and a mask keeps their state. Short blocks, even shorter than
 // this fill, work the same way, and the state left behind is the reference's.
+//
+// The lanes stay in CascadeLanes between calls, in the layout of the kernel
+// that ran last; a kernel of another layout or section count first puts the
+// state back into the sections and gathers them again.
+template <int kWidth, int kChannels, int kVectors>
+struct LaneLayout {
+    static constexpr int kGroups = kWidth / kChannels;
+    static constexpr int kCapacity = kGroups * kVectors;  // sections
+    static constexpr int kLanes = kWidth * kVectors;
+    static constexpr int kId = kWidth * 10000 + kChannels * 100 + kVectors;
+    static_assert(kLanes <= CascadeLanes::kMaxLanes, "every layout fits the lanes kept");
+
+    static constexpr int laneOf(int section, int channel) noexcept {
+        return section % kVectors * kWidth + section / kVectors * kChannels + channel;
+    }
+    static constexpr int sectionAt(int lane) noexcept {
+        return lane % kWidth / kChannels * kVectors + lane / kWidth;
+    }
+
+    // Makes the lanes hold this layout of count sections with the sections'
+    // newest coefficients.
+    static void take(CascadeLanes& lanes, int count) noexcept {
+        if (lanes.layout != kId || lanes.count != count) {
+            lanes.settle();
+            gather(lanes, count);
+        } else if (lanes.newCoefficients) {
+            gatherCoefficients(lanes, count);
+        }
+        lanes.newCoefficients = false;
+    }
+
+private:
+    // Lanes behind the last section get a section that passes its input on and
+    // makes nothing, with no state.
+    static void gather(CascadeLanes& lanes, int count) noexcept {
+        static constexpr FilterSection kSpare{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        for (int k = 0; k < kCapacity; ++k) {
+            for (int c = 0; c < kChannels; ++c) {
+                const int lane = laneOf(k, c);
+                const FilterSection& s = k < count ? lanes.cascades[c][k] : kSpare;
+                lanes.fields[CascadeLanes::kB0][lane] = s.b0;
+                lanes.fields[CascadeLanes::kB1][lane] = s.b1;
+                lanes.fields[CascadeLanes::kB2][lane] = s.b2;
+                lanes.fields[CascadeLanes::kA1][lane] = s.a1;
+                lanes.fields[CascadeLanes::kA2][lane] = s.a2;
+                lanes.fields[CascadeLanes::kS1][lane] = s.s1;
+                lanes.fields[CascadeLanes::kS2][lane] = s.s2;
+            }
+        }
+        lanes.layout = kId;
+        lanes.count = count;
+        lanes.parkState = park;
+    }
+
+    static void gatherCoefficients(CascadeLanes& lanes, int count) noexcept {
+        for (int k = 0; k < count; ++k) {
+            for (int c = 0; c < kChannels; ++c) {
+                const int lane = laneOf(k, c);
+                const FilterSection& s = lanes.cascades[c][k];
+                lanes.fields[CascadeLanes::kB0][lane] = s.b0;
+                lanes.fields[CascadeLanes::kB1][lane] = s.b1;
+                lanes.fields[CascadeLanes::kB2][lane] = s.b2;
+                lanes.fields[CascadeLanes::kA1][lane] = s.a1;
+                lanes.fields[CascadeLanes::kA2][lane] = s.a2;
+            }
+        }
+    }
+
+    static void park(CascadeLanes& lanes) noexcept {
+        for (int k = 0; k < lanes.count; ++k) {
+            for (int c = 0; c < kChannels; ++c) {
+                lanes.cascades[c][k].s1 = lanes.fields[CascadeLanes::kS1][laneOf(k, c)];
+                lanes.cascades[c][k].s2 = lanes.fields[CascadeLanes::kS2][laneOf(k, c)];
+            }
+        }
+    }
+};
+
 template <class Ops, int kChannels, int kVectors, int kSkew>
 class Wavefront {
 public:
-    static void run(FilterSection* const* cascades, int count, const double* const* in,
-                    double* const* out, int frames) noexcept {
+    static void run(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+                    int frames) noexcept {
         if (frames <= 0) {
-            for (int c = 0; c < kChannels; ++c) flushCascade(cascades[c], count);
+            lanes.settle();
+            for (int c = 0; c < kChannels; ++c) flushCascade(lanes.cascades[c], count);
             return;
         }
-        Lanes lanes;
-        Wavefront pipeline(cascades, count, in, out, frames, lanes);
+        Layout::take(lanes, count);
+        Wavefront pipeline(lanes, count, in, out, frames);
         pipeline.runSteps();
-        pipeline.storeState(cascades, lanes);
+        pipeline.storeState(lanes);
     }
 
-    static constexpr int kGroups = Ops::kWidth / kChannels;
-    static constexpr int kCapacity = kGroups * kVectors;  // sections
     static_assert(kSkew == 1 || kSkew == 2, "the step pairs hand outputs on for a skew of 1 or 2");
 
 private:
@@ -76,24 +153,28 @@ private:
     using Mask = typename Ops::Mask;
     using Head = __m128d;  // the lanes of one group, one per channel
     using Vectors = Vec[kVectors];
-    static constexpr int kLanes = Ops::kWidth * kVectors;
+    using Layout = LaneLayout<Ops::kWidth, kChannels, kVectors>;
+    static constexpr int kGroups = Layout::kGroups;
     // Few enough vectors to keep the state in registers: every loop over the
     // vectors is unrolled. More spill anyway, and plain loops keep the code small.
     static constexpr bool kInRegisters = kVectors <= Ops::kRegisterVectors;
 
-    // The lanes as the sections are gathered into them and their state is
-    // scattered back: memory indexed at run time, so it lives apart from the
-    // pipeline object, which then stays a set of registers.
-    enum Field { kB0, kB1, kB2, kA1, kA2, kS1, kS2, kStart, kFields };
-    using Lanes = double[kFields][kLanes];
-
-    static int laneOf(int section, int channel) noexcept {
-        return section % kVectors * Ops::kWidth + section / kVectors * kChannels + channel;
+    // Per lane, the step at which its section takes sample 0.
+    struct Starts {
+        double lane[Layout::kLanes];
+    };
+    static constexpr Starts startsOfLanes() noexcept {
+        Starts starts{};
+        for (int lane = 0; lane < Layout::kLanes; ++lane) {
+            starts.lane[lane] = static_cast<double>(kSkew * Layout::sectionAt(lane));
+        }
+        return starts;
     }
+    static constexpr Starts kStarts = startsOfLanes();
 
-    WAVEFRONT_INLINE Wavefront(FilterSection* const* cascades, int sectionCount,
-                               const double* const* input, double* const* output, int frameCount,
-                               Lanes& lanes) noexcept
+    WAVEFRONT_INLINE Wavefront(const CascadeLanes& lanes, int sectionCount,
+                               const double* const* input, double* const* output,
+                               int frameCount) noexcept
         : in(input),
           out(output),
           count(sectionCount),
@@ -101,40 +182,27 @@ private:
           lastStart(kSkew * (sectionCount - 1)),
           lastVector((sectionCount - 1) % kVectors),
           pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)) {
-        for (int k = 0; k < kCapacity; ++k) {
-            for (int c = 0; c < kChannels; ++c) {
-                const int lane = laneOf(k, c);
-                const FilterSection& s = k < count ? cascades[c][k] : kSpare;
-                lanes[kB0][lane] = s.b0;
-                lanes[kB1][lane] = s.b1;
-                lanes[kB2][lane] = s.b2;
-                lanes[kA1][lane] = s.a1;
-                lanes[kA2][lane] = s.a2;
-                lanes[kS1][lane] = s.s1;
-                lanes[kS2][lane] = s.s2;
-                lanes[kStart][lane] = static_cast<double>(kSkew * k);
-            }
-        }
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const int at = j * Ops::kWidth;
-            b0[j] = Ops::load(lanes[kB0] + at);
-            b1[j] = Ops::load(lanes[kB1] + at);
-            b2[j] = Ops::load(lanes[kB2] + at);
-            a1[j] = Ops::load(lanes[kA1] + at);
-            a2[j] = Ops::load(lanes[kA2] + at);
-            w1[j] = Ops::load(lanes[kS1] + at);
-            w2[j] = Ops::load(lanes[kS2] + at);
-            start[j] = Ops::load(lanes[kStart] + at);
+            b0[j] = Ops::load(lanes.fields[CascadeLanes::kB0] + at);
+            b1[j] = Ops::load(lanes.fields[CascadeLanes::kB1] + at);
+            b2[j] = Ops::load(lanes.fields[CascadeLanes::kB2] + at);
+            a1[j] = Ops::load(lanes.fields[CascadeLanes::kA1] + at);
+            a2[j] = Ops::load(lanes.fields[CascadeLanes::kA2] + at);
+            w1[j] = Ops::load(lanes.fields[CascadeLanes::kS1] + at);
+            w2[j] = Ops::load(lanes.fields[CascadeLanes::kS2] + at);
+            start[j] = Ops::load(kStarts.lane + at);
 #pragma GCC unroll 32
             for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
         }
     }
 
-    // The state back into the sections, with the end-of-call flush done on the
-    // lanes: tiny values to zero, and a channel with any state that is NaN or
-    // beyond kLargestState cleared altogether.
-    WAVEFRONT_INLINE void storeState(FilterSection* const* cascades, Lanes& lanes) noexcept {
+    // The state back into the lanes, with the end-of-call flush: tiny values
+    // to zero, and a channel with any state that is NaN or beyond
+    // kLargestState cleared altogether (which no audio does, so that is done
+    // lane by lane).
+    WAVEFRONT_INLINE void storeState(CascadeLanes& lanes) noexcept {
         bool usable[kChannels];
         for (bool& u : usable) u = true;
 #pragma GCC unroll 32
@@ -147,13 +215,14 @@ private:
             for (int c = 0; c < kChannels; ++c) {
                 if ((bad & kChannelLanes[c]) != 0) usable[c] = false;
             }
-            Ops::store(lanes[kS1] + j * Ops::kWidth, Ops::zeroTiny(w1[j]));
-            Ops::store(lanes[kS2] + j * Ops::kWidth, Ops::zeroTiny(w2[j]));
+            Ops::store(lanes.fields[CascadeLanes::kS1] + j * Ops::kWidth, Ops::zeroTiny(w1[j]));
+            Ops::store(lanes.fields[CascadeLanes::kS2] + j * Ops::kWidth, Ops::zeroTiny(w2[j]));
         }
-        for (int k = 0; k < count; ++k) {
-            for (int c = 0; c < kChannels; ++c) {
-                cascades[c][k].s1 = usable[c] ? lanes[kS1][laneOf(k, c)] : 0.0;
-                cascades[c][k].s2 = usable[c] ? lanes[kS2][laneOf(k, c)] : 0.0;
+        for (int c = 0; c < kChannels; ++c) {
+            if (usable[c]) continue;
+            for (int k = 0; k < count; ++k) {
+                lanes.fields[CascadeLanes::kS1][Layout::laneOf(k, c)] = 0.0;
+                lanes.fields[CascadeLanes::kS2][Layout::laneOf(k, c)] = 0.0;
             }
         }
     }
@@ -274,8 +343,6 @@ private:
         }
     }
 
-    static constexpr FilterSection kSpare{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-
     const double* const* in;
     double* const* out;
     const int count;
@@ -291,16 +358,14 @@ private:
 };
 
 template <class Ops, int kVectors, int kSkew>
-void runMono(FilterSection* sections, int count, const double* in, double* out,
-             int frames) noexcept {
-    Wavefront<Ops, 1, kVectors, kSkew>::run(&sections, count, &in, &out, frames);
+void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int frames) noexcept {
+    Wavefront<Ops, 1, kVectors, kSkew>::run(lanes, count, &in, &out, frames);
 }
 
 template <class Ops, int kVectors, int kSkew>
-void runStereo(FilterSection* left, FilterSection* right, int count, const double* const* in,
-               double* const* out, int frames) noexcept {
-    FilterSection* const cascades[2] = {left, right};
-    Wavefront<Ops, 2, kVectors, kSkew>::run(cascades, count, in, out, frames);
+void runStereo(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+               int frames) noexcept {
+    Wavefront<Ops, 2, kVectors, kSkew>::run(lanes, count, in, out, frames);
 }
 
 // A call spends kSkew * (count - 1) steps filling and draining the pipeline,
@@ -310,12 +375,12 @@ void runStereo(FilterSection* left, FilterSection* right, int count, const doubl
 constexpr int kShortBlockFrames = 96;
 
 template <class Ops, int kVectors>
-void runStereoByLength(FilterSection* left, FilterSection* right, int count,
-                       const double* const* in, double* const* out, int frames) noexcept {
+void runStereoByLength(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+                       int frames) noexcept {
     if (frames < kShortBlockFrames) {
-        runStereo<Ops, kVectors, 1>(left, right, count, in, out, frames);
+        runStereo<Ops, kVectors, 1>(lanes, count, in, out, frames);
     } else {
-        runStereo<Ops, kVectors, 2>(left, right, count, in, out, frames);
+        runStereo<Ops, kVectors, 2>(lanes, count, in, out, frames);
     }
 }
 

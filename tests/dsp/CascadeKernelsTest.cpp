@@ -1,8 +1,9 @@
 // Every kernel family this processor runs against the scalar reference (the
 // cascade, then the end-of-call flush), bit for bit: outputs, the state left
 // behind, short blocks (shorter than the pipeline's fill), uneven splits of one
-// signal, in-place use, values that are not ordinary numbers, and nothing
-// written outside the block; then through the engine, against the literal loop.
+// signal, lanes kept across changes between calls, in-place use, values that
+// are not ordinary numbers, and nothing written outside the block; then
+// through the engine, against the literal loop.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,6 +120,7 @@ struct CascadePair {
     }
     FilterSection reference[2][kMaxCascadeSections];
     FilterSection candidate[2][kMaxCascadeSections];
+    CascadeLanes lanes{candidate[0], candidate[1]};
 };
 
 class CascadeKernels : public ::testing::TestWithParam<CascadeIsa> {
@@ -132,23 +134,26 @@ protected:
 
     // Runs one block of two channels through reference and candidate, into
     // separate guarded outputs, and compares outputs, states and guards.
+    // The state is compared once the lanes are settled; without settle, the
+    // lanes stay as the kernel left them for the next block.
     ::testing::AssertionResult stereoBlockMatches(CascadePair& cascades, int count,
-                                                  const double* in0, const double* in1,
-                                                  int frames) {
+                                                  const double* in0, const double* in1, int frames,
+                                                  bool settle = true) {
         GuardedChannel expected0(frames), expected1(frames), actual0(frames), actual1(frames);
         runReference(cascades.reference[0], count, in0, expected0.data(), frames);
         runReference(cascades.reference[1], count, in1, expected1.data(), frames);
         const double* ins[2] = {in0, in1};
         double* outs[2] = {actual0.data(), actual1.data()};
-        kernels->stereoFor(count)(cascades.candidate[0], cascades.candidate[1], count, ins, outs,
-                                  frames);
+        kernels->stereoFor(count)(cascades.lanes, count, ins, outs, frames);
         if (!actual0.guardsIntact() || !actual1.guardsIntact()) {
             return ::testing::AssertionFailure() << "wrote outside the block";
         }
+        if (settle) cascades.lanes.settle();
         for (int c = 0; c < 2; ++c) {
             ::testing::AssertionResult same =
                 sameSamples(c == 0 ? expected0.data() : expected1.data(), outs[c], frames);
             if (!same) return same << " (channel " << c << ")";
+            if (!settle) continue;
             same = sameCascade(cascades.reference[c], cascades.candidate[c]);
             if (!same) return same << " (channel " << c << ")";
         }
@@ -156,13 +161,14 @@ protected:
     }
 
     ::testing::AssertionResult monoBlockMatches(CascadePair& cascades, int count, const double* in,
-                                                int frames) {
+                                                int frames, bool settle = true) {
         GuardedChannel expected(frames), actual(frames);
         runReference(cascades.reference[0], count, in, expected.data(), frames);
-        kernels->monoFor(count)(cascades.candidate[0], count, in, actual.data(), frames);
+        kernels->monoFor(count)(cascades.lanes, count, in, actual.data(), frames);
         if (!actual.guardsIntact()) return ::testing::AssertionFailure() << "wrote outside";
         const ::testing::AssertionResult same = sameSamples(expected.data(), actual.data(), frames);
-        if (!same) return same;
+        if (!same || !settle) return same;
+        cascades.lanes.settle();
         return sameCascade(cascades.reference[0], cascades.candidate[0]);
     }
 
@@ -199,7 +205,8 @@ TEST_P(CascadeKernels, EverySectionCountGivesTheReferenceBits) {
 }
 
 // One signal cut into uneven blocks, some shorter than the fill, some empty:
-// every call continues from the state the previous one left.
+// every call continues from the state the previous one left in the lanes, and
+// once settled, the sections hold the reference's state.
 TEST_P(CascadeKernels, UnevenSplitsContinueFromTheLeftState) {
     const int blocks[] = {1, 2, 3, 17, 0, 64, 5, 31, 511, 7, 1025, 4, 16, 333};
     int total = 0;
@@ -210,14 +217,94 @@ TEST_P(CascadeKernels, UnevenSplitsContinueFromTheLeftState) {
         CascadePair stereo(count), mono(count);
         int offset = 0;
         for (int length : blocks) {
-            ASSERT_TRUE(
-                stereoBlockMatches(stereo, count, in0.data() + offset, in1.data() + offset, length))
+            ASSERT_TRUE(stereoBlockMatches(stereo, count, in0.data() + offset, in1.data() + offset,
+                                           length, false))
                 << "order " << order << ", block at " << offset << " of " << length;
-            ASSERT_TRUE(monoBlockMatches(mono, count, in0.data() + offset, length))
+            ASSERT_TRUE(monoBlockMatches(mono, count, in0.data() + offset, length, false))
                 << "order " << order << ", block at " << offset << " of " << length;
             offset += length;
         }
+        stereo.lanes.settle();
+        mono.lanes.settle();
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_TRUE(sameCascade(stereo.reference[c], stereo.candidate[c])) << order;
+        }
+        EXPECT_TRUE(sameCascade(mono.reference[0], mono.candidate[0])) << order;
     }
+}
+
+// The lanes kept between calls follow whatever changes between them: new
+// coefficients, another section count (the sections that come into use
+// resume from their own state), the mono kernel on stereo lanes, kernels of
+// other families, and a settle in between.
+TEST_P(CascadeKernels, KeptLanesFollowEveryChangeBetweenCalls) {
+    struct Step {
+        int order;
+        double leftCutoff;
+        bool mono;
+        CascadeIsa isa;
+        bool settle;
+        int frames;
+    };
+    const CascadeIsa own = GetParam();
+    const Step steps[] = {
+        {6, 1000.0, false, own, false, 64},
+        {8, 1000.0, false, own, false, 17},  // one section more, mostly in the same lanes
+        {8, 2500.0, false, own, false, 64},  // new coefficients, the same count
+        {6, 2500.0, false, own, false, 40},
+        {32, 2500.0, false, own, false, 100},
+        {3, 300.0, false, own, false, 64},
+        {3, 300.0, true, own, false, 33},
+        {3, 300.0, false, own, true, 64},
+        {3, 300.0, false, CascadeIsa::kScalar, false, 20},
+        {24, 300.0, false, CascadeIsa::kSse2, false, 50},
+        {24, 400.0, false, own, false, 0},
+        {24, 400.0, false, own, false, 64},
+        {24, 400.0, true, CascadeIsa::kAvx2, false, 64},
+        {24, 400.0, false, own, false, 64},
+    };
+    CascadePair cascades(4);
+    SectionDesigner designer;
+    int order = 8;  // as the pair was made
+    double leftCutoff = 1000.0;
+    designer.design(3100.0, order, cascades.reference[1]);
+    designer.design(3100.0, order, cascades.candidate[1]);
+    int at = 0;
+    for (const Step& step : steps) {
+        if (step.order != order || step.leftCutoff != leftCutoff) {
+            order = step.order;
+            leftCutoff = step.leftCutoff;
+            for (FilterSection* sections : {cascades.reference[0], cascades.candidate[0]}) {
+                designer.design(leftCutoff, order, sections);
+            }
+            for (FilterSection* sections : {cascades.reference[1], cascades.candidate[1]}) {
+                designer.design(3100.0, order, sections);
+            }
+            cascades.lanes.coefficientsChanged();
+        }
+        const int count = (order + 1) / 2;
+        const std::vector<double> in0 = noise(step.frames, 40 + at),
+                                  in1 = noise(step.frames, 80 + at);
+        std::vector<double> expected0(step.frames), expected1(step.frames);
+        std::vector<double> actual0(step.frames), actual1(step.frames);
+        const double* ins[2] = {in0.data(), in1.data()};
+        double* outs[2] = {actual0.data(), actual1.data()};
+        const CascadeKernelFamily& family = cascadeKernels(step.isa);
+        runReference(cascades.reference[0], count, in0.data(), expected0.data(), step.frames);
+        if (step.mono) {
+            family.monoFor(count)(cascades.lanes, count, in0.data(), actual0.data(), step.frames);
+        } else {
+            runReference(cascades.reference[1], count, in1.data(), expected1.data(), step.frames);
+            family.stereoFor(count)(cascades.lanes, count, ins, outs, step.frames);
+        }
+        if (step.settle) cascades.lanes.settle();
+        EXPECT_TRUE(sameSamples(expected0.data(), actual0.data(), step.frames)) << "step " << at;
+        EXPECT_TRUE(sameSamples(expected1.data(), actual1.data(), step.frames)) << "step " << at;
+        ++at;
+    }
+    cascades.lanes.settle();
+    for (int c = 0; c < 2; ++c)
+        EXPECT_TRUE(sameCascade(cascades.reference[c], cascades.candidate[c]));
 }
 
 // The frame hands the cores its scratch buffers as input and output.
@@ -231,15 +318,14 @@ TEST_P(CascadeKernels, InPlaceGivesTheReferenceBits) {
             runReference(cascades.reference[0], count, expected0.data(), expected0.data(), frames);
             runReference(cascades.reference[1], count, expected1.data(), expected1.data(), frames);
             double* channels[2] = {actual0.data(), actual1.data()};
-            kernels->stereoFor(count)(cascades.candidate[0], cascades.candidate[1], count, channels,
-                                      channels, frames);
+            kernels->stereoFor(count)(cascades.lanes, count, channels, channels, frames);
             EXPECT_TRUE(sameSamples(expected0.data(), actual0.data(), frames)) << order;
             EXPECT_TRUE(sameSamples(expected1.data(), actual1.data(), frames)) << order;
 
             std::vector<double> monoChannel = noise(frames, 21);
             CascadePair single(count);
-            kernels->monoFor(count)(single.candidate[0], count, monoChannel.data(),
-                                    monoChannel.data(), frames);
+            kernels->monoFor(count)(single.lanes, count, monoChannel.data(), monoChannel.data(),
+                                    frames);
             EXPECT_TRUE(sameSamples(expected0.data(), monoChannel.data(), frames)) << order;
         }
     }
