@@ -1,6 +1,8 @@
 // The scalar family and the choice of a family by the processor's features.
 #include "dsp/CascadeKernels.h"
 
+#include <algorithm>
+
 #include "dsp/ScalarCascade.h"
 
 #ifdef TOVERA_X86_KERNELS
@@ -27,13 +29,33 @@ void runScalarStereo(CascadeLanes& lanes, int count, const double* const* in, do
     flushCascade(right, count);
 }
 
+// The reference on 32-bit buffers: each channel widened, through its cascade
+// and rounded, in pieces of a small buffer (the cascade runs sample by sample,
+// so the pieces give the same bits as one run).
+void runScalarStereoFloat(CascadeLanes& lanes, int count, const float* const* in, float* const* out,
+                          int frames) noexcept {
+    lanes.settle();
+    constexpr int kPiece = 64;
+    double samples[kPiece];
+    for (int c = 0; c < 2; ++c) {
+        for (int offset = 0; offset < frames; offset += kPiece) {
+            const int n = std::min(kPiece, frames - offset);
+            for (int i = 0; i < n; ++i) samples[i] = static_cast<double>(in[c][offset + i]);
+            runCascade(lanes.cascades[c], count, samples, samples, n);
+            for (int i = 0; i < n; ++i) out[c][offset + i] = static_cast<float>(samples[i]);
+        }
+        flushCascade(lanes.cascades[c], count);
+    }
+}
+
 namespace {
 
 MonoCascadeKernel scalarMonoFor(int) noexcept { return runScalarMono; }
 StereoCascadeKernel scalarStereoFor(int) noexcept { return runScalarStereo; }
+StereoFloatCascadeKernel scalarStereoFloatFor(int) noexcept { return runScalarStereoFloat; }
 
 const CascadeKernelFamily kScalarCascadeKernels = {CascadeIsa::kScalar, scalarMonoFor,
-                                                   scalarStereoFor};
+                                                   scalarStereoFor, scalarStereoFloatFor};
 
 }  // namespace
 

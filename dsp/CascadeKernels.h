@@ -30,6 +30,10 @@ using MonoCascadeKernel = void (*)(CascadeLanes& lanes, int count, const double*
 // into out[1].
 using StereoCascadeKernel = void (*)(CascadeLanes& lanes, int count, const double* const* in,
                                      double* const* out, int frames) noexcept;
+// The same on 32-bit buffers: each sample widened to double as it is taken,
+// each output rounded to the nearest float as it is stored.
+using StereoFloatCascadeKernel = void (*)(CascadeLanes& lanes, int count, const float* const* in,
+                                          float* const* out, int frames) noexcept;
 
 // Every kernel of a family gives the bits of runCascade and flushCascade (per
 // channel) for any input and block length and leaves the same s1 and s2
@@ -40,6 +44,7 @@ struct CascadeKernelFamily {
     CascadeIsa isa;
     MonoCascadeKernel (*monoFor)(int count) noexcept;
     StereoCascadeKernel (*stereoFor)(int count) noexcept;
+    StereoFloatCascadeKernel (*stereoFloatFor)(int count) noexcept;
 };
 
 // "scalar", "sse2", "avx2", "avx512".

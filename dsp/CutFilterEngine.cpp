@@ -120,6 +120,7 @@ void CutFilterEngine::designChanged(const DesignValues& values, bool newRate) no
 void CutFilterEngine::chooseKernels() noexcept {
     monoKernel = kernels->monoFor(liveSectionCount);
     stereoKernel = kernels->stereoFor(liveSectionCount);
+    stereoFloatKernel = kernels->stereoFloatFor(liveSectionCount);
 }
 
 bool CutFilterEngine::useKernels(CascadeIsa isa) noexcept {
@@ -146,6 +147,12 @@ void CutFilterEngine::processStereo(const double* const* inputs, double* const* 
                                     int frames) noexcept {
     adoptNewestValues(true);
     stereoKernel(lanes, liveSectionCount, inputs, outputs, frames);
+}
+
+void CutFilterEngine::processStereoFloat(const float* const* inputs, float* const* outputs,
+                                         int frames) noexcept {
+    adoptNewestValues(true);
+    stereoFloatKernel(lanes, liveSectionCount, inputs, outputs, frames);
 }
 
 const FilterSection* CutFilterEngine::cascade(int channel) noexcept {

@@ -73,6 +73,8 @@ public:
                      int frames) noexcept override;
     void processStereo(const double* const* inputs, double* const* outputs,
                        int frames) noexcept override;
+    void processStereoFloat(const float* const* inputs, float* const* outputs,
+                            int frames) noexcept override;
 
     // [audio] (or [host, suspended]): takes the newest values, then shows the
     // kMaxSections sections the audio runs for channel 0 (left) or 1
@@ -107,4 +109,5 @@ private:
     const CascadeKernelFamily* kernels;
     MonoCascadeKernel monoKernel;
     StereoCascadeKernel stereoKernel;
+    StereoFloatCascadeKernel stereoFloatKernel;
 };

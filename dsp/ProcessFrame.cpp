@@ -150,7 +150,11 @@ void ProcessFrame::chooseReplaceEntry() noexcept {
     const int inputs = numInputs.load();
     const int outputs = numOutputs.load();
     replaceEntry = &ProcessFrame::replaceThroughScratch;
-    if (!hostDoubleChosen || inputGainEnabled || inputPeakEnabled || outputs < inputs) return;
+    if (inputGainEnabled || inputPeakEnabled || outputs < inputs) return;
+    if (!hostDoubleChosen) {
+        if (inputs == 2 && !outputGainEnabled) replaceEntry = &ProcessFrame::replaceOnHostFloats;
+        return;
+    }
     if (inputs == 2) {
         replaceEntry = &ProcessFrame::replaceOnHostDoubles<2, 2>;
     } else if (inputs == 1) {
@@ -194,6 +198,7 @@ void ProcessFrame::setInputGainEnabled(bool enabled) noexcept {
 void ProcessFrame::setOutputGainEnabled(bool enabled) noexcept {
     outputGainEnabled = enabled;
     chooseGainStages();
+    chooseReplaceEntry();
 }
 
 void ProcessFrame::setInputPeakEnabled(bool enabled) noexcept {
@@ -276,6 +281,31 @@ void ProcessFrame::replaceOnHostDoubles(float** inputs, float** outputs, int fra
         (this->*outputPeakStage)(out, n);
         offset += n;
     }
+}
+
+// A float's magnitude widened is the rounded magnitude of the double it came
+// from, and rounding keeps order: the peak read as a float is the same.
+void ProcessFrame::replaceOnHostFloats(float** inputs, float** outputs, int frames) noexcept {
+    const ScopedFloatEnvironment environment;
+    for (int offset = 0; offset < frames;) {
+        const int n = std::min(frames - offset, kSliceFrames);
+        const float* in[kMaxChannels] = {inputs[0] + offset, inputs[1] + offset};
+        float* out[kMaxChannels] = {outputs[0] + offset, outputs[1] + offset};
+        processStereoFloat(in, out, n);
+        if (outputPeakEnabled) {
+            for (int c = 0; c < kMaxChannels; ++c) {
+                mergePeak(outputPeaks[c], largestMagnitude(out[c], n, 0.0));
+            }
+        }
+        offset += n;
+    }
+}
+
+void ProcessFrame::processStereoFloat(const float* const* inputs, float* const* outputs,
+                                      int frames) noexcept {
+    for (int c = 0; c < kMaxChannels; ++c) widenSamples(inputs[c], scratch[c], frames);
+    processStereo(scratch, scratch, frames);
+    for (int c = 0; c < kMaxChannels; ++c) roundSamples(scratch[c], outputs[c], frames);
 }
 
 void ProcessFrame::processAccumulateDouble(double** inputs, double** outputs, int frames) noexcept {

@@ -46,6 +46,12 @@ public:
                                      int frames) noexcept;  // mono, then channel 0 copied to 1
     virtual void processStereo(const double* const* inputs, double* const* outputs,
                                int frames) noexcept = 0;
+    // [audio] processStereo on 32-bit buffers (at most kSliceFrames): each
+    // input widened, each output rounded to the nearest float, as the sliced
+    // entries do it; here through the scratch buffers, a subclass may do it
+    // as it goes.
+    virtual void processStereoFloat(const float* const* inputs, float* const* outputs,
+                                    int frames) noexcept;
 
     // [host, suspended] Switch an optional stage; each chooses
     // its pair of stages again.
@@ -111,6 +117,9 @@ private:
     void replaceThroughScratch(float** inputs, float** outputs, int frames) noexcept;
     template <int kInputs, int kOutputs>
     void replaceOnHostDoubles(float** inputs, float** outputs, int frames) noexcept;
+    // Stereo on 32-bit host buffers with no gain stage: the same slices, the
+    // core converting as it goes, the output peak taken from the floats.
+    void replaceOnHostFloats(float** inputs, float** outputs, int frames) noexcept;
 
     std::atomic<int> numInputs{0};
     std::atomic<int> numOutputs{0};

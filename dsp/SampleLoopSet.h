@@ -8,6 +8,7 @@ struct SampleLoopSet {
     void (*accumulateFloat)(const double* from, float* to, int frames) noexcept;
     void (*accumulateDouble)(const double* from, double* to, int frames) noexcept;
     double (*largest)(const double* samples, int frames, double start) noexcept;
+    double (*largestFloat)(const float* samples, int frames, double start) noexcept;
 };
 
 // The plain versions, the SSE2 and AVX2 ones (x86 builds only; AVX2 used where
@@ -24,3 +25,4 @@ void roundFrom(int first, const double* from, float* to, int frames) noexcept;
 void accumulateFrom(int first, const double* from, float* to, int frames) noexcept;
 void accumulateFrom(int first, const double* from, double* to, int frames) noexcept;
 double largestFrom(int first, const double* samples, int frames, double start) noexcept;
+double largestFrom(int first, const float* samples, int frames, double start) noexcept;

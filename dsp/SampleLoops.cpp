@@ -27,13 +27,26 @@ void accumulateFrom(int first, const double* from, double* to, int frames) noexc
     for (int i = first; i < frames; ++i) to[i] = to[i] + from[i];
 }
 
-double largestFrom(int first, const double* samples, int frames, double start) noexcept {
+namespace {
+
+template <typename Sample>
+double largestOf(int first, const Sample* samples, int frames, double start) noexcept {
     double largest = start;
     for (int i = first; i < frames; ++i) {
-        const double magnitude = std::fabs(samples[i]);
+        const double magnitude = std::fabs(static_cast<double>(samples[i]));
         if (magnitude > largest) largest = magnitude;  // a NaN never raises it
     }
     return largest;
+}
+
+}  // namespace
+
+double largestFrom(int first, const double* samples, int frames, double start) noexcept {
+    return largestOf(first, samples, frames, start);
+}
+
+double largestFrom(int first, const float* samples, int frames, double start) noexcept {
+    return largestOf(first, samples, frames, start);
 }
 
 namespace {
@@ -53,11 +66,15 @@ void accumulateDoublePlain(const double* from, double* to, int frames) noexcept 
 double largestPlain(const double* samples, int frames, double start) noexcept {
     return largestFrom(0, samples, frames, start);
 }
+double largestFloatPlain(const float* samples, int frames, double start) noexcept {
+    return largestFrom(0, samples, frames, start);
+}
 
 }  // namespace
 
-const SampleLoopSet kPlainSampleLoops = {widenPlain, roundPlain, accumulateFloatPlain,
-                                         accumulateDoublePlain, largestPlain};
+const SampleLoopSet kPlainSampleLoops = {widenPlain,           roundPlain,
+                                         accumulateFloatPlain, accumulateDoublePlain,
+                                         largestPlain,         largestFloatPlain};
 
 #ifdef TOVERA_X86_KERNELS
 const SampleLoopSet& kBaselineSampleLoops = kSse2SampleLoops;
@@ -101,4 +118,7 @@ void accumulateSamples(const double* from, double* to, int frames) noexcept {
 
 double largestMagnitude(const double* samples, int frames, double start) noexcept {
     return loops.largest(samples, frames, start);
+}
+double largestMagnitude(const float* samples, int frames, double start) noexcept {
+    return loops.largestFloat(samples, frames, start);
 }

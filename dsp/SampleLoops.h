@@ -13,3 +13,4 @@ void accumulateSamples(const double* from, float* to, int frames) noexcept;
 void accumulateSamples(const double* from, double* to, int frames) noexcept;
 // The largest of start and every |samples[i]|; a NaN never raises it.
 double largestMagnitude(const double* samples, int frames, double start) noexcept;
+double largestMagnitude(const float* samples, int frames, double start) noexcept;

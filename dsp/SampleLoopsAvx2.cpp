@@ -67,8 +67,27 @@ double largest(const double* samples, int frames, double start) noexcept {
     return largestFrom(vectorEnd, samples, frames, _mm_cvtsd_f64(one));
 }
 
+// The same on samples widened exactly as they are loaded.
+double largestFloat(const float* samples, int frames, double start) noexcept {
+    const int vectorEnd = eightFrames(frames);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d low = _mm256_set1_pd(start);
+    __m256d high = low;
+    for (int i = 0; i < vectorEnd; i += 8) {
+        low =
+            _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_cvtps_pd(_mm_loadu_ps(samples + i))), low);
+        high = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_cvtps_pd(_mm_loadu_ps(samples + i + 4))),
+                             high);
+    }
+    const __m256d both = _mm256_max_pd(high, low);
+    const __m128d half = _mm_max_pd(_mm256_extractf128_pd(both, 1), _mm256_castpd256_pd128(both));
+    const __m128d one = _mm_max_sd(_mm_unpackhi_pd(half, half), half);
+    return largestFrom(vectorEnd, samples, frames, _mm_cvtsd_f64(one));
+}
+
 }  // namespace
 
-const SampleLoopSet kAvx2SampleLoops = {widen, round, accumulateFloat, accumulateDouble, largest};
+const SampleLoopSet kAvx2SampleLoops = {widen,   round,       accumulateFloat, accumulateDouble,
+                                        largest, largestFloat};
 
 #endif

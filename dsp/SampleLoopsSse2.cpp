@@ -70,9 +70,29 @@ double largestSse2(const double* samples, int frames, double start) noexcept {
     return largestFrom(vectorEnd, samples, frames, largestFrom(0, lanes, 8, start));
 }
 
+// The same on samples widened exactly as they are loaded.
+double largestFloatSse2(const float* samples, int frames, double start) noexcept {
+    const int vectorEnd = frames > 0 ? frames & ~7 : 0;
+    const __m128d sign = _mm_set1_pd(-0.0);
+    __m128d maxima[4];
+    for (__m128d& m : maxima) m = _mm_set1_pd(start);
+    for (int i = 0; i < vectorEnd; i += 8) {
+        for (int v = 0; v < 2; ++v) {
+            const __m128 four = _mm_loadu_ps(samples + i + 4 * v);
+            const __m128d low = _mm_andnot_pd(sign, _mm_cvtps_pd(four));
+            const __m128d high = _mm_andnot_pd(sign, _mm_cvtps_pd(_mm_movehl_ps(four, four)));
+            maxima[2 * v] = _mm_max_pd(low, maxima[2 * v]);
+            maxima[2 * v + 1] = _mm_max_pd(high, maxima[2 * v + 1]);
+        }
+    }
+    double lanes[8];
+    for (int v = 0; v < 4; ++v) _mm_storeu_pd(lanes + 2 * v, maxima[v]);
+    return largestFrom(vectorEnd, samples, frames, largestFrom(0, lanes, 8, start));
+}
+
 }  // namespace
 
-const SampleLoopSet kSse2SampleLoops = {widenSse2, roundSse2, accumulateFloatSse2,
-                                        accumulateDoubleSse2, largestSse2};
+const SampleLoopSet kSse2SampleLoops = {
+    widenSse2, roundSse2, accumulateFloatSse2, accumulateDoubleSse2, largestSse2, largestFloatSse2};
 
 #endif

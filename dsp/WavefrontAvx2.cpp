@@ -80,8 +80,14 @@ StereoCascadeKernel stereoFor(int count) noexcept {
     return WavefrontFamily<Avx2Ops>::stereoFor(count);
 }
 
+StereoFloatCascadeKernel stereoFloatFor(int count) noexcept {
+    if (count <= 1) return kSse2CascadeKernels.stereoFloatFor(count);
+    return WavefrontFamily<Avx2Ops>::stereoFloatFor(count);
+}
+
 }  // namespace
 
-const CascadeKernelFamily kAvx2CascadeKernels = {CascadeIsa::kAvx2, monoFor, stereoFor};
+const CascadeKernelFamily kAvx2CascadeKernels = {CascadeIsa::kAvx2, monoFor, stereoFor,
+                                                 stereoFloatFor};
 
 #endif

@@ -82,8 +82,16 @@ StereoCascadeKernel stereoFor(int count) noexcept {
     return WavefrontFamily<Avx512Ops>::stereoFor(count);
 }
 
+StereoFloatCascadeKernel stereoFloatFor(int count) noexcept {
+    if (count <= 2 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
+        return kAvx2CascadeKernels.stereoFloatFor(count);
+    }
+    return WavefrontFamily<Avx512Ops>::stereoFloatFor(count);
+}
+
 }  // namespace
 
-const CascadeKernelFamily kAvx512CascadeKernels = {CascadeIsa::kAvx512, monoFor, stereoFor};
+const CascadeKernelFamily kAvx512CascadeKernels = {CascadeIsa::kAvx512, monoFor, stereoFor,
+                                                   stereoFloatFor};
 
 #endif

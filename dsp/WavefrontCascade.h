@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <type_traits>
+
 #include "dsp/CascadeKernels.h"
 #include "dsp/FilterSection.h"
 #include "dsp/ScalarCascade.h"
@@ -19,6 +21,8 @@ void runScalarMono(CascadeLanes& lanes, int count, const double* in, double* out
                    int frames) noexcept;
 void runScalarStereo(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
                      int frames) noexcept;
+void runScalarStereoFloat(CascadeLanes& lanes, int count, const float* const* in, float* const* out,
+                          int frames) noexcept;
 
 // Everything but run must be inlined into it, so that the pipeline object never
 // leaves it and its lane arrays can live in registers; left to itself the
@@ -130,10 +134,12 @@ private:
     }
 };
 
-template <class Ops, int kChannels, int kVectors, int kSkew>
+// Sample is the type of the host's buffers: each input sample is widened to
+// double as it is taken and each output rounded to float as it is stored.
+template <class Ops, int kChannels, int kVectors, int kSkew, class Sample = double>
 class Wavefront {
 public:
-    static void run(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+    static void run(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
                     int frames) noexcept {
         if (frames <= 0) {
             lanes.settle();
@@ -173,7 +179,7 @@ private:
     static constexpr Starts kStarts = startsOfLanes();
 
     WAVEFRONT_INLINE Wavefront(const CascadeLanes& lanes, int sectionCount,
-                               const double* const* input, double* const* output,
+                               const Sample* const* input, Sample* const* output,
                                int frameCount) noexcept
         : in(input),
           out(output),
@@ -277,8 +283,7 @@ private:
     WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made) noexcept {
         Head head = _mm_setzero_pd();
         if (kSteady || t < frames) {
-            head = _mm_load_sd(in[0] + t);
-            if constexpr (kChannels == 2) head = _mm_loadh_pd(head, in[1] + t);
+            head = loadHead(t);
         }
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
         const Vec now = Ops::set1(static_cast<double>(t));
@@ -297,6 +302,31 @@ private:
             const Vec last = vectorAt(made, lastVector);
             const Head y = Ops::template pickLanes<kChannels>(last, pick);
             const int n = t - lastStart;
+            storeOutput(n, y);
+        }
+    }
+
+    WAVEFRONT_INLINE Head loadHead(int t) const noexcept {
+        if constexpr (std::is_same_v<Sample, float>) {
+            __m128 samples = _mm_load_ss(in[0] + t);
+            if constexpr (kChannels == 2)
+                samples = _mm_unpacklo_ps(samples, _mm_load_ss(in[1] + t));
+            return _mm_cvtps_pd(samples);
+        } else {
+            const Head head = _mm_load_sd(in[0] + t);
+            if constexpr (kChannels == 2) return _mm_loadh_pd(head, in[1] + t);
+            return head;
+        }
+    }
+
+    WAVEFRONT_INLINE void storeOutput(int n, Head y) const noexcept {
+        if constexpr (std::is_same_v<Sample, float>) {
+            const __m128 samples = _mm_cvtpd_ps(y);
+            _mm_store_ss(out[0] + n, samples);
+            if constexpr (kChannels == 2) {
+                _mm_store_ss(out[1] + n, _mm_shuffle_ps(samples, samples, _MM_SHUFFLE(1, 1, 1, 1)));
+            }
+        } else {
             _mm_storel_pd(out[0] + n, y);
             if constexpr (kChannels == 2) _mm_storeh_pd(out[1] + n, y);
         }
@@ -343,8 +373,8 @@ private:
         }
     }
 
-    const double* const* in;
-    double* const* out;
+    const Sample* const* in;
+    Sample* const* out;
     const int count;
     const int frames;
     const int lastStart;            // the step at which the last section takes sample 0
@@ -362,10 +392,10 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
     Wavefront<Ops, 1, kVectors, kSkew>::run(lanes, count, &in, &out, frames);
 }
 
-template <class Ops, int kVectors, int kSkew>
-void runStereo(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+template <class Ops, int kVectors, int kSkew, class Sample>
+void runStereo(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
                int frames) noexcept {
-    Wavefront<Ops, 2, kVectors, kSkew>::run(lanes, count, in, out, frames);
+    Wavefront<Ops, 2, kVectors, kSkew, Sample>::run(lanes, count, in, out, frames);
 }
 
 // A call spends kSkew * (count - 1) steps filling and draining the pipeline,
@@ -374,13 +404,13 @@ void runStereo(CascadeLanes& lanes, int count, const double* const* in, double* 
 // more run with a skew of one.
 constexpr int kShortBlockFrames = 96;
 
-template <class Ops, int kVectors>
-void runStereoByLength(CascadeLanes& lanes, int count, const double* const* in, double* const* out,
+template <class Ops, int kVectors, class Sample>
+void runStereoByLength(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
                        int frames) noexcept {
     if (frames < kShortBlockFrames) {
-        runStereo<Ops, kVectors, 1>(lanes, count, in, out, frames);
+        runStereo<Ops, kVectors, 1, Sample>(lanes, count, in, out, frames);
     } else {
-        runStereo<Ops, kVectors, 2>(lanes, count, in, out, frames);
+        runStereo<Ops, kVectors, 2, Sample>(lanes, count, in, out, frames);
     }
 }
 
@@ -394,26 +424,29 @@ template <class Ops>
 class WavefrontFamily {
 public:
     static MonoCascadeKernel monoFor(int count) noexcept {
-        return kernelFor<1, MonoCascadeKernel>(count, runScalarMono);
+        return kernelFor<1, double, MonoCascadeKernel>(count, runScalarMono);
     }
     static StereoCascadeKernel stereoFor(int count) noexcept {
-        return kernelFor<2, StereoCascadeKernel>(count, runScalarStereo);
+        return kernelFor<2, double, StereoCascadeKernel>(count, runScalarStereo);
+    }
+    static StereoFloatCascadeKernel stereoFloatFor(int count) noexcept {
+        return kernelFor<2, float, StereoFloatCascadeKernel>(count, runScalarStereoFloat);
     }
 
 private:
-    template <int kChannels, int kVectors>
+    template <int kChannels, int kVectors, class Sample>
     static auto entry() noexcept {
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : 2;
         if constexpr (kChannels == 1) {
             return &runMono<Ops, kVectors, kSkew>;
         } else if constexpr (kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom) {
-            return &runStereoByLength<Ops, kVectors>;
+            return &runStereoByLength<Ops, kVectors, Sample>;
         } else {
-            return &runStereo<Ops, kVectors, kSkew>;
+            return &runStereo<Ops, kVectors, kSkew, Sample>;
         }
     }
 
-    template <int kChannels, typename Kernel>
+    template <int kChannels, class Sample, typename Kernel>
     static Kernel kernelFor(int count, Kernel reference) noexcept {
         constexpr int kGroups = Ops::kWidth / kChannels;
         constexpr int kMostVectors = (kMaxCascadeSections + kGroups - 1) / kGroups < 16
@@ -421,17 +454,17 @@ private:
                                          : 16;
         if (count < 1 || count > kMostVectors * kGroups) return reference;
         const int needed = (count + kGroups - 1) / kGroups;
-        if (needed <= 1) return entry<kChannels, 1>();
-        if (needed <= 2) return entry<kChannels, 2>();
-        if (needed <= 3) return entry<kChannels, 3>();
-        if (needed <= 4) return entry<kChannels, 4>();
+        if (needed <= 1) return entry<kChannels, 1, Sample>();
+        if (needed <= 2) return entry<kChannels, 2, Sample>();
+        if (needed <= 3) return entry<kChannels, 3, Sample>();
+        if (needed <= 4) return entry<kChannels, 4, Sample>();
         if constexpr (kMostVectors > 4) {
-            if (needed <= 6) return entry<kChannels, 6>();
-            if (needed <= 8) return entry<kChannels, 8>();
+            if (needed <= 6) return entry<kChannels, 6, Sample>();
+            if (needed <= 8) return entry<kChannels, 8, Sample>();
         }
         if constexpr (kMostVectors > 8) {
-            if (needed <= 12) return entry<kChannels, 12>();
-            if (needed <= 16) return entry<kChannels, 16>();
+            if (needed <= 12) return entry<kChannels, 12, Sample>();
+            if (needed <= 16) return entry<kChannels, 16, Sample>();
         }
         return reference;
     }

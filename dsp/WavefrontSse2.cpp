@@ -75,6 +75,7 @@ struct Sse2Ops {
 }  // namespace
 
 const CascadeKernelFamily kSse2CascadeKernels = {
-    CascadeIsa::kSse2, WavefrontFamily<Sse2Ops>::monoFor, WavefrontFamily<Sse2Ops>::stereoFor};
+    CascadeIsa::kSse2, WavefrontFamily<Sse2Ops>::monoFor, WavefrontFamily<Sse2Ops>::stereoFor,
+    WavefrontFamily<Sse2Ops>::stereoFloatFor};
 
 #endif

@@ -307,6 +307,53 @@ TEST_P(CascadeKernels, KeptLanesFollowEveryChangeBetweenCalls) {
         EXPECT_TRUE(sameCascade(cascades.reference[c], cascades.candidate[c]));
 }
 
+// On 32-bit buffers, in place: the reference's bits on the widened samples,
+// rounded, for every order, in blocks on both sides of the short-block
+// length that continue from the kept lanes, with values that are not
+// ordinary numbers among the samples.
+TEST_P(CascadeKernels, FloatBuffersGiveTheRoundedReferenceBits) {
+    const int blocks[] = {1, 5, 17, 64, 95, 96, 200, 1024, 3};
+    int total = 0;
+    for (int length : blocks) total += length;
+    const float specials[] = {1e-45f, -3e38f, std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    for (int order : kSlopeOrders) {
+        const int count = (order + 1) / 2;
+        CascadePair cascades(count);
+        std::vector<float> actual[2];
+        std::vector<double> expected[2];
+        for (int c = 0; c < 2; ++c) {
+            const std::vector<double> samples = noise(total, 31 + c);
+            actual[c].assign(samples.begin(), samples.end());
+            for (int i = 0; i < 4; ++i) actual[c][300 * (i + 1) + 7 * c] = specials[i];
+            expected[c].assign(actual[c].begin(), actual[c].end());
+        }
+        int offset = 0;
+        for (int length : blocks) {
+            float* channels[2] = {actual[0].data() + offset, actual[1].data() + offset};
+            kernels->stereoFloatFor(count)(cascades.lanes, count, channels, channels, length);
+            for (int c = 0; c < 2; ++c) {
+                double* samples = expected[c].data() + offset;
+                runReference(cascades.reference[c], count, samples, samples, length);
+            }
+            offset += length;
+        }
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < total; ++i) {
+                const float rounded = static_cast<float>(expected[c][i]);
+                ASSERT_TRUE(std::isnan(rounded) ? std::isnan(actual[c][i])
+                                                : std::memcmp(&rounded, &actual[c][i], 4) == 0)
+                    << "order " << order << ", channel " << c << ", sample " << i << ": expected "
+                    << rounded << ", got " << actual[c][i];
+            }
+        }
+        cascades.lanes.settle();
+        for (int c = 0; c < 2; ++c) {
+            EXPECT_TRUE(sameCascade(cascades.reference[c], cascades.candidate[c])) << order;
+        }
+    }
+}
+
 // The frame hands the cores its scratch buffers as input and output.
 TEST_P(CascadeKernels, InPlaceGivesTheReferenceBits) {
     for (int order : {1, 8, 32}) {
@@ -367,6 +414,7 @@ TEST(CascadeKernelChoice, UnsupportedFamiliesFallBackToTheReference) {
         EXPECT_EQ(family.isa, cascadeIsaSupported(isa) ? isa : CascadeIsa::kScalar);
         // Counts the vector kernels do not cover run the reference.
         EXPECT_NE(family.stereoFor(0), nullptr);
+        EXPECT_NE(family.stereoFloatFor(kMaxCascadeSections + 1), nullptr);
         EXPECT_NE(family.monoFor(kMaxCascadeSections + 1), nullptr);
     }
     // The fastest supported is what a new engine runs.

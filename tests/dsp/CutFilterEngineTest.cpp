@@ -319,3 +319,41 @@ TEST(CutFilterEngine, OutputDoesNotDependOnTheCallersRoundingMode) {
         EXPECT_TRUE(sameBits(nearest.data(), other.data(), nearest.size() * sizeof(float))) << mode;
     }
 }
+
+// On 32-bit stereo buffers the cascades convert as they go unless an input
+// stage needs the scratch pair: the same bits and the same peaks either way,
+// over slices, cut-off and order changes and values that are not ordinary.
+TEST(CutFilterEngine, FloatReplaceGivesTheSameWithOrWithoutScratch) {
+    std::vector<float> outputs[2];
+    float peaks[2][2];
+    for (bool scratch : {false, true}) {
+        CutFilterEngine engine;
+        engine.setup(2, 2);
+        engine.setInputPeakEnabled(scratch);
+        std::vector<float> left, right;
+        for (int block = 0; block < 6; ++block) {
+            engine.setParam(CutFilterEngine::kOrder, 4.0 * block + 1.0);
+            engine.setParam(CutFilterEngine::kRightCutoff, 100.0 + 900.0 * block);
+            const int frames = 700 * block + 3;
+            const std::vector<double> in0 = noise(frames, 2 * block),
+                                      in1 = noise(frames, 2 * block + 1);
+            std::vector<float> f0(in0.begin(), in0.end()), f1(in1.begin(), in1.end());
+            if (block == 4) {
+                f0[frames / 2] = std::numeric_limits<float>::infinity();
+                f1[10] = std::numeric_limits<float>::quiet_NaN();
+                f1[frames - 9] = 3e38f;
+            }
+            float* channels[2] = {f0.data(), f1.data()};
+            engine.processReplace(channels, channels, frames);
+            left.insert(left.end(), f0.begin(), f0.end());
+            right.insert(right.end(), f1.begin(), f1.end());
+        }
+        engine.readPeaks(peaks[scratch], 2);
+        outputs[scratch] = left;
+        outputs[scratch].insert(outputs[scratch].end(), right.begin(), right.end());
+    }
+    ASSERT_EQ(outputs[0].size(), outputs[1].size());
+    EXPECT_TRUE(sameBits(outputs[0].data(), outputs[1].data(), outputs[0].size() * sizeof(float)));
+    EXPECT_TRUE(sameBits(peaks[0], peaks[1], sizeof peaks[0]));
+    EXPECT_GT(peaks[0][1], 1.0f);
+}

@@ -123,6 +123,26 @@ TEST_P(SampleLoops, LargestMagnitudeIsTheReferences) {
     }
 }
 
+// The same on 32-bit samples: the peak of their exact widening.
+TEST_P(SampleLoops, LargestFloatMagnitudeIsTheReferences) {
+    for (int frames : kLengths) {
+        const std::vector<double> noiseSamples = noise(frames, 6);
+        std::vector<float> samples(noiseSamples.begin(), noiseSamples.end());
+        for (int i = 0; i < frames; i += 5) samples[i] = std::numeric_limits<float>::quiet_NaN();
+        for (double start : {0.0, 0.5, 2.0}) {
+            EXPECT_EQ(loops->largestFloat(samples.data(), frames, start),
+                      largestFrom(0, samples.data(), frames, start))
+                << frames << " frames from " << start;
+        }
+        for (int at = 0; at < frames && at < 40; ++at) {
+            std::vector<float> peaked = samples;
+            peaked[at] = -1.75f;
+            EXPECT_EQ(loops->largestFloat(peaked.data(), frames, 0.0), 1.75)
+                << frames << " at " << at;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Isa, SampleLoops, ::testing::Values(CascadeIsa::kSse2, CascadeIsa::kAvx2),
                          [](const ::testing::TestParamInfo<CascadeIsa>& param) {
                              return std::string(cascadeIsaName(param.param));
