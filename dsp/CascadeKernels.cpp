@@ -29,23 +29,28 @@ void runScalarStereo(CascadeLanes& lanes, int count, const double* const* in, do
     flushCascade(right, count);
 }
 
-// The reference on 32-bit buffers: each channel widened, through its cascade
-// and rounded, in pieces of a small buffer (the cascade runs sample by sample,
-// so the pieces give the same bits as one run).
+// The reference on 32-bit buffers: both channels widened, through their
+// cascades and rounded, in pieces of a small buffer (the cascade runs sample
+// by sample, so the pieces give the same bits as one run). Each piece is read
+// whole before it is written, as the vector kernels do, so an output buffer
+// may be either input.
 void runScalarStereoFloat(CascadeLanes& lanes, int count, const float* const* in, float* const* out,
                           int frames) noexcept {
     lanes.settle();
     constexpr int kPiece = 64;
-    double samples[kPiece];
-    for (int c = 0; c < 2; ++c) {
-        for (int offset = 0; offset < frames; offset += kPiece) {
-            const int n = std::min(kPiece, frames - offset);
-            for (int i = 0; i < n; ++i) samples[i] = static_cast<double>(in[c][offset + i]);
-            runCascade(lanes.cascades[c], count, samples, samples, n);
-            for (int i = 0; i < n; ++i) out[c][offset + i] = static_cast<float>(samples[i]);
+    double samples[2][kPiece];
+    for (int offset = 0; offset < frames; offset += kPiece) {
+        const int n = std::min(kPiece, frames - offset);
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < n; ++i) samples[c][i] = static_cast<double>(in[c][offset + i]);
         }
-        flushCascade(lanes.cascades[c], count);
+        for (int c = 0; c < 2; ++c) {
+            runCascade(lanes.cascades[c], count, samples[c], samples[c], n);
+            for (int i = 0; i < n; ++i) out[c][offset + i] = static_cast<float>(samples[c][i]);
+        }
     }
+    flushCascade(lanes.cascades[0], count);
+    flushCascade(lanes.cascades[1], count);
 }
 
 namespace {

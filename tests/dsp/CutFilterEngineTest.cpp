@@ -322,13 +322,16 @@ TEST(CutFilterEngine, OutputDoesNotDependOnTheCallersRoundingMode) {
 
 // On 32-bit stereo buffers the cascades convert as they go unless an input
 // stage needs the scratch pair: the same bits and the same peaks either way,
-// over slices, cut-off and order changes and values that are not ordinary.
+// with the fastest kernels and the reference, over slices, cut-off and order
+// changes and values that are not ordinary.
 TEST(CutFilterEngine, FloatReplaceGivesTheSameWithOrWithoutScratch) {
-    std::vector<float> outputs[2];
-    float peaks[2][2];
-    for (bool scratch : {false, true}) {
+    std::vector<float> outputs[4];
+    float peaks[4][2];
+    for (int run = 0; run < 4; ++run) {
+        const bool scratch = run % 2 == 1;
         CutFilterEngine engine;
         engine.setup(2, 2);
+        if (run >= 2) engine.useKernels(CascadeIsa::kScalar);
         engine.setInputPeakEnabled(scratch);
         std::vector<float> left, right;
         for (int block = 0; block < 6; ++block) {
@@ -348,12 +351,16 @@ TEST(CutFilterEngine, FloatReplaceGivesTheSameWithOrWithoutScratch) {
             left.insert(left.end(), f0.begin(), f0.end());
             right.insert(right.end(), f1.begin(), f1.end());
         }
-        engine.readPeaks(peaks[scratch], 2);
-        outputs[scratch] = left;
-        outputs[scratch].insert(outputs[scratch].end(), right.begin(), right.end());
+        engine.readPeaks(peaks[run], 2);
+        outputs[run] = left;
+        outputs[run].insert(outputs[run].end(), right.begin(), right.end());
     }
-    ASSERT_EQ(outputs[0].size(), outputs[1].size());
-    EXPECT_TRUE(sameBits(outputs[0].data(), outputs[1].data(), outputs[0].size() * sizeof(float)));
-    EXPECT_TRUE(sameBits(peaks[0], peaks[1], sizeof peaks[0]));
+    for (int run = 1; run < 4; ++run) {
+        ASSERT_EQ(outputs[0].size(), outputs[run].size());
+        EXPECT_TRUE(
+            sameBits(outputs[0].data(), outputs[run].data(), outputs[0].size() * sizeof(float)))
+            << run;
+        EXPECT_TRUE(sameBits(peaks[0], peaks[run], sizeof peaks[0])) << run;
+    }
     EXPECT_GT(peaks[0][1], 1.0f);
 }
