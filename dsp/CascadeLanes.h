@@ -7,8 +7,9 @@
 #include "dsp/FilterSection.h"
 
 struct CascadeLanes {
-    // 16 vectors of 8 lanes, the most a kernel uses.
-    static constexpr int kMaxLanes = 128;
+    // The most lanes a kernel lays out (each layout checks that it fits):
+    // 32 stereo sections of the AVX2 and AVX-512 kernels.
+    static constexpr int kMaxLanes = 64;
     enum Field { kB0, kB1, kB2, kA1, kA2, kS1, kS2, kFields };
 
     // The cascades the lanes belong to: left (the mono channel), then right.
