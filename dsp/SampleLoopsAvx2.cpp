@@ -47,16 +47,25 @@ void accumulateDouble(const double* from, double* to, int frames) noexcept {
     accumulateFrom(vectorEnd, from, to, frames);
 }
 
+// Four samples' magnitudes, widened exactly when they are floats.
+__m256d fourMagnitudes(const double* samples, __m256d sign) noexcept {
+    return _mm256_andnot_pd(sign, _mm256_loadu_pd(samples));
+}
+__m256d fourMagnitudes(const float* samples, __m256d sign) noexcept {
+    return _mm256_andnot_pd(sign, _mm256_cvtps_pd(_mm_loadu_ps(samples)));
+}
+
 // maxpd(a, b) answers a only when a > b, so a NaN in a never gets in, exactly
 // as in the plain loop; two running maxima hide the latency of maxpd.
-double largest(const double* samples, int frames, double start) noexcept {
+template <typename Sample>
+double largestOf(const Sample* samples, int frames, double start) noexcept {
     const int vectorEnd = eightFrames(frames);
     const __m256d sign = _mm256_set1_pd(-0.0);
     __m256d low = _mm256_set1_pd(start);
     __m256d high = low;
     for (int i = 0; i < vectorEnd; i += 8) {
-        low = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(samples + i)), low);
-        high = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_loadu_pd(samples + i + 4)), high);
+        low = _mm256_max_pd(fourMagnitudes(samples + i, sign), low);
+        high = _mm256_max_pd(fourMagnitudes(samples + i + 4, sign), high);
     }
     // The lanes hold start or magnitudes larger than it, never a NaN unless
     // start is one (and then every lane is), so the order they are taken in
@@ -67,22 +76,12 @@ double largest(const double* samples, int frames, double start) noexcept {
     return largestFrom(vectorEnd, samples, frames, _mm_cvtsd_f64(one));
 }
 
-// The same on samples widened exactly as they are loaded.
+double largest(const double* samples, int frames, double start) noexcept {
+    return largestOf(samples, frames, start);
+}
+
 double largestFloat(const float* samples, int frames, double start) noexcept {
-    const int vectorEnd = eightFrames(frames);
-    const __m256d sign = _mm256_set1_pd(-0.0);
-    __m256d low = _mm256_set1_pd(start);
-    __m256d high = low;
-    for (int i = 0; i < vectorEnd; i += 8) {
-        low =
-            _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_cvtps_pd(_mm_loadu_ps(samples + i))), low);
-        high = _mm256_max_pd(_mm256_andnot_pd(sign, _mm256_cvtps_pd(_mm_loadu_ps(samples + i + 4))),
-                             high);
-    }
-    const __m256d both = _mm256_max_pd(high, low);
-    const __m128d half = _mm_max_pd(_mm256_extractf128_pd(both, 1), _mm256_castpd256_pd128(both));
-    const __m128d one = _mm_max_sd(_mm_unpackhi_pd(half, half), half);
-    return largestFrom(vectorEnd, samples, frames, _mm_cvtsd_f64(one));
+    return largestOf(samples, frames, start);
 }
 
 }  // namespace

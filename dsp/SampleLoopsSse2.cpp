@@ -52,17 +52,26 @@ void accumulateDoubleSse2(const double* from, double* to, int frames) noexcept {
     accumulateFrom(vectorEnd, from, to, frames);
 }
 
+// Two samples' magnitudes, widened exactly when they are floats.
+__m128d twoMagnitudes(const double* samples, __m128d sign) noexcept {
+    return _mm_andnot_pd(sign, _mm_loadu_pd(samples));
+}
+__m128d twoMagnitudes(const float* samples, __m128d sign) noexcept {
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples));
+    return _mm_andnot_pd(sign, _mm_cvtps_pd(_mm_castsi128_ps(two)));
+}
+
 // maxpd(a, b) answers a only when a > b, so a NaN in a never gets in, exactly
 // as in the plain loop; four running maxima hide the latency of maxpd.
-double largestSse2(const double* samples, int frames, double start) noexcept {
+template <typename Sample>
+double largestOf(const Sample* samples, int frames, double start) noexcept {
     const int vectorEnd = frames > 0 ? frames & ~7 : 0;
     const __m128d sign = _mm_set1_pd(-0.0);
     __m128d maxima[4];
     for (__m128d& m : maxima) m = _mm_set1_pd(start);
     for (int i = 0; i < vectorEnd; i += 8) {
         for (int v = 0; v < 4; ++v) {
-            const __m128d magnitude = _mm_andnot_pd(sign, _mm_loadu_pd(samples + i + 2 * v));
-            maxima[v] = _mm_max_pd(magnitude, maxima[v]);
+            maxima[v] = _mm_max_pd(twoMagnitudes(samples + i + 2 * v, sign), maxima[v]);
         }
     }
     double lanes[8];
@@ -70,24 +79,12 @@ double largestSse2(const double* samples, int frames, double start) noexcept {
     return largestFrom(vectorEnd, samples, frames, largestFrom(0, lanes, 8, start));
 }
 
-// The same on samples widened exactly as they are loaded.
+double largestSse2(const double* samples, int frames, double start) noexcept {
+    return largestOf(samples, frames, start);
+}
+
 double largestFloatSse2(const float* samples, int frames, double start) noexcept {
-    const int vectorEnd = frames > 0 ? frames & ~7 : 0;
-    const __m128d sign = _mm_set1_pd(-0.0);
-    __m128d maxima[4];
-    for (__m128d& m : maxima) m = _mm_set1_pd(start);
-    for (int i = 0; i < vectorEnd; i += 8) {
-        for (int v = 0; v < 2; ++v) {
-            const __m128 four = _mm_loadu_ps(samples + i + 4 * v);
-            const __m128d low = _mm_andnot_pd(sign, _mm_cvtps_pd(four));
-            const __m128d high = _mm_andnot_pd(sign, _mm_cvtps_pd(_mm_movehl_ps(four, four)));
-            maxima[2 * v] = _mm_max_pd(low, maxima[2 * v]);
-            maxima[2 * v + 1] = _mm_max_pd(high, maxima[2 * v + 1]);
-        }
-    }
-    double lanes[8];
-    for (int v = 0; v < 4; ++v) _mm_storeu_pd(lanes + 2 * v, maxima[v]);
-    return largestFrom(vectorEnd, samples, frames, largestFrom(0, lanes, 8, start));
+    return largestOf(samples, frames, start);
 }
 
 }  // namespace
