@@ -6,7 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <limits>
+#include <cstddef>
+#include <vector>
 
 #include "bench/CpuTime.h"
 #include "bench/EngineBlock.h"
@@ -14,9 +15,19 @@
 
 namespace {
 
+double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Args: order, block frames. Two instances on the same data, one with both
 // cut-offs moved before every block, one steady, timed in alternating batches
-// so that both see the same machine; each figure is the fastest batch.
+// so that both see the same machine. The ratio is the median of each pair of
+// batches' ratios, and each time the median of its batches: this processor's
+// clock moves by a fifth between stretches of a run, and a ratio of two
+// fastest batches could take them from different stretches.
 void entryAutomation(benchmark::State& state) {
     const int order = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
@@ -35,15 +46,14 @@ void entryAutomation(benchmark::State& state) {
         right[k] = 0.62f - 0.01f * static_cast<float>(k);
     }
     const int blocks = std::max(1, 16384 / frames);
-    double steadyFastest = std::numeric_limits<double>::infinity();
-    double movedFastest = steadyFastest;
+    std::vector<double> steadyTimes, movedTimes, ratios;
     for (auto _ : state) {
         double start = threadCpuSeconds();
         for (int b = 0; b < blocks; ++b) {
             steady->processDoubleReplacing(steady, block.ins, block.outs, frames);
             benchmark::DoNotOptimize(block.out1.data());
         }
-        steadyFastest = std::min(steadyFastest, threadCpuSeconds() - start);
+        const double steadyTime = threadCpuSeconds() - start;
         start = threadCpuSeconds();
         for (int b = 0; b < blocks; ++b) {
             moved->setParameter(moved, 0, left[b & 31]);
@@ -51,16 +61,20 @@ void entryAutomation(benchmark::State& state) {
             moved->processDoubleReplacing(moved, block.ins, block.outs, frames);
             benchmark::DoNotOptimize(block.out1.data());
         }
-        movedFastest = std::min(movedFastest, threadCpuSeconds() - start);
+        const double movedTime = threadCpuSeconds() - start;
+        steadyTimes.push_back(steadyTime);
+        movedTimes.push_back(movedTime);
+        ratios.push_back(movedTime / steadyTime);
     }
     closeEffect(steady);
     closeEffect(moved);
     const double goal = frames <= 64 ? 2.0 : 1.3;
-    state.counters["steady_ns"] = steadyFastest * 1e9 / blocks;
-    state.counters["moved_ns"] = movedFastest * 1e9 / blocks;
-    state.counters["ratio"] = movedFastest / steadyFastest;
+    const double ratio = median(ratios);
+    state.counters["steady_ns"] = median(steadyTimes) * 1e9 / blocks;
+    state.counters["moved_ns"] = median(movedTimes) * 1e9 / blocks;
+    state.counters["ratio"] = ratio;
     state.counters["goal"] = goal;
-    state.counters["met"] = movedFastest / steadyFastest <= goal ? 1.0 : 0.0;
+    state.counters["met"] = ratio <= goal ? 1.0 : 0.0;
 }
 
 }  // namespace
