@@ -20,6 +20,9 @@ struct Avx2Ops {
     static Vec load(const double* p) noexcept { return _mm256_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm256_storeu_pd(p, v); }
     static Vec set1(double v) noexcept { return _mm256_set1_pd(v); }
+    static Vec setr(double a, double b, double c, double d) noexcept {
+        return _mm256_setr_pd(a, b, c, d);
+    }
     static Vec add(Vec a, Vec b) noexcept { return _mm256_add_pd(a, b); }
     static Vec sub(Vec a, Vec b) noexcept { return _mm256_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm256_mul_pd(a, b); }

@@ -20,6 +20,10 @@ struct Avx512Ops {
     static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm512_storeu_pd(p, v); }
     static Vec set1(double v) noexcept { return _mm512_set1_pd(v); }
+    static Vec setr(double a, double b, double c, double d, double e, double f, double g,
+                    double h) noexcept {
+        return _mm512_setr_pd(a, b, c, d, e, f, g, h);
+    }
     static Vec add(Vec a, Vec b) noexcept { return _mm512_add_pd(a, b); }
     static Vec sub(Vec a, Vec b) noexcept { return _mm512_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm512_mul_pd(a, b); }

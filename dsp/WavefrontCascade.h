@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <type_traits>
+#include <utility>
 
 #include "dsp/CascadeKernels.h"
 #include "dsp/FilterSection.h"
@@ -75,16 +76,28 @@ struct LaneLayout {
         return lane % kWidth / kChannels * kVectors + lane / kWidth;
     }
 
-    // Makes the lanes hold this layout of count sections with the sections'
-    // newest coefficients.
+    // Makes the lanes hold this layout of count sections; the coefficients
+    // are the sections' newest unless newCoefficients is left set.
     static void take(CascadeLanes& lanes, int count) noexcept {
         if (lanes.layout != kId || lanes.count != count) {
             lanes.settle();
             gather(lanes, count);
-        } else if (lanes.newCoefficients) {
-            gatherCoefficients(lanes, count);
+            lanes.newCoefficients = false;
         }
-        lanes.newCoefficients = false;
+    }
+
+    static void gatherCoefficients(CascadeLanes& lanes, int count) noexcept {
+        for (int k = 0; k < count; ++k) {
+            for (int c = 0; c < kChannels; ++c) {
+                const int lane = laneOf(k, c);
+                const FilterSection& s = lanes.cascades[c][k];
+                lanes.fields[CascadeLanes::kB0][lane] = s.b0;
+                lanes.fields[CascadeLanes::kB1][lane] = s.b1;
+                lanes.fields[CascadeLanes::kB2][lane] = s.b2;
+                lanes.fields[CascadeLanes::kA1][lane] = s.a1;
+                lanes.fields[CascadeLanes::kA2][lane] = s.a2;
+            }
+        }
     }
 
 private:
@@ -110,20 +123,6 @@ private:
         lanes.parkState = park;
     }
 
-    static void gatherCoefficients(CascadeLanes& lanes, int count) noexcept {
-        for (int k = 0; k < count; ++k) {
-            for (int c = 0; c < kChannels; ++c) {
-                const int lane = laneOf(k, c);
-                const FilterSection& s = lanes.cascades[c][k];
-                lanes.fields[CascadeLanes::kB0][lane] = s.b0;
-                lanes.fields[CascadeLanes::kB1][lane] = s.b1;
-                lanes.fields[CascadeLanes::kB2][lane] = s.b2;
-                lanes.fields[CascadeLanes::kA1][lane] = s.a1;
-                lanes.fields[CascadeLanes::kA2][lane] = s.a2;
-            }
-        }
-    }
-
     static void park(CascadeLanes& lanes) noexcept {
         for (int k = 0; k < lanes.count; ++k) {
             for (int c = 0; c < kChannels; ++c) {
@@ -147,6 +146,10 @@ public:
             return;
         }
         Layout::take(lanes, count);
+        if (lanes.newCoefficients) {
+            takeCoefficients(lanes, count);
+            lanes.newCoefficients = false;
+        }
         Wavefront pipeline(lanes, count, in, out, frames);
         pipeline.runSteps();
         pipeline.storeState(lanes);
@@ -164,6 +167,38 @@ private:
     // Few enough vectors to keep the state in registers: every loop over the
     // vectors is unrolled. More spill anyway, and plain loops keep the code small.
     static constexpr bool kInRegisters = kVectors <= Ops::kRegisterVectors;
+
+    // New coefficients from the sections. A kernel of one vector builds each
+    // field in a register and stores it whole, so that the pipeline's load
+    // takes it from the store queue: a load of lanes just stored one by one
+    // waits for the stores to reach the cache. With more vectors, building
+    // them costs more than that wait.
+    static void takeCoefficients(CascadeLanes& lanes, int count) noexcept {
+        if constexpr (kVectors == 1) {
+            storeField(lanes, CascadeLanes::kB0, count, &FilterSection::b0);
+            storeField(lanes, CascadeLanes::kB1, count, &FilterSection::b1);
+            storeField(lanes, CascadeLanes::kB2, count, &FilterSection::b2);
+            storeField(lanes, CascadeLanes::kA1, count, &FilterSection::a1);
+            storeField(lanes, CascadeLanes::kA2, count, &FilterSection::a2);
+        } else {
+            Layout::gatherCoefficients(lanes, count);
+        }
+    }
+
+    static void storeField(CascadeLanes& lanes, int field, int count,
+                           double FilterSection::*member) noexcept {
+        const auto value = [&](int lane) {
+            const int section = Layout::sectionAt(lane);
+            return section < count ? lanes.cascades[lane % kChannels][section].*member : 0.0;
+        };
+        Ops::store(lanes.fields[field],
+                   vectorOf(value, std::make_integer_sequence<int, Ops::kWidth>()));
+    }
+
+    template <class Value, int... kLane>
+    static Vec vectorOf(const Value& value, std::integer_sequence<int, kLane...>) noexcept {
+        return Ops::setr(value(kLane)...);
+    }
 
     // Per lane, the step at which its section takes sample 0.
     struct Starts {

@@ -22,6 +22,7 @@ struct Sse2Ops {
     static Vec load(const double* p) noexcept { return _mm_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm_storeu_pd(p, v); }
     static Vec set1(double v) noexcept { return _mm_set1_pd(v); }
+    static Vec setr(double a, double b) noexcept { return _mm_setr_pd(a, b); }
     static Vec add(Vec a, Vec b) noexcept { return _mm_add_pd(a, b); }
     static Vec sub(Vec a, Vec b) noexcept { return _mm_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm_mul_pd(a, b); }
