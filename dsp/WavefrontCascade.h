@@ -89,13 +89,7 @@ struct LaneLayout {
     static void gatherCoefficients(CascadeLanes& lanes, int count) noexcept {
         for (int k = 0; k < count; ++k) {
             for (int c = 0; c < kChannels; ++c) {
-                const int lane = laneOf(k, c);
-                const FilterSection& s = lanes.cascades[c][k];
-                lanes.fields[CascadeLanes::kB0][lane] = s.b0;
-                lanes.fields[CascadeLanes::kB1][lane] = s.b1;
-                lanes.fields[CascadeLanes::kB2][lane] = s.b2;
-                lanes.fields[CascadeLanes::kA1][lane] = s.a1;
-                lanes.fields[CascadeLanes::kA2][lane] = s.a2;
+                putCoefficients(lanes, laneOf(k, c), lanes.cascades[c][k]);
             }
         }
     }
@@ -109,11 +103,7 @@ private:
             for (int c = 0; c < kChannels; ++c) {
                 const int lane = laneOf(k, c);
                 const FilterSection& s = k < count ? lanes.cascades[c][k] : kSpare;
-                lanes.fields[CascadeLanes::kB0][lane] = s.b0;
-                lanes.fields[CascadeLanes::kB1][lane] = s.b1;
-                lanes.fields[CascadeLanes::kB2][lane] = s.b2;
-                lanes.fields[CascadeLanes::kA1][lane] = s.a1;
-                lanes.fields[CascadeLanes::kA2][lane] = s.a2;
+                putCoefficients(lanes, lane, s);
                 lanes.fields[CascadeLanes::kS1][lane] = s.s1;
                 lanes.fields[CascadeLanes::kS2][lane] = s.s2;
             }
@@ -121,6 +111,14 @@ private:
         lanes.layout = kId;
         lanes.count = count;
         lanes.parkState = park;
+    }
+
+    static void putCoefficients(CascadeLanes& lanes, int lane, const FilterSection& s) noexcept {
+        lanes.fields[CascadeLanes::kB0][lane] = s.b0;
+        lanes.fields[CascadeLanes::kB1][lane] = s.b1;
+        lanes.fields[CascadeLanes::kB2][lane] = s.b2;
+        lanes.fields[CascadeLanes::kA1][lane] = s.a1;
+        lanes.fields[CascadeLanes::kA2][lane] = s.a2;
     }
 
     static void park(CascadeLanes& lanes) noexcept {
