@@ -73,18 +73,20 @@ struct Avx2Ops {
 };
 
 // A cascade of at most two lanes finishes sooner in one 128-bit vector.
+constexpr int kSse2Lanes = 2;
+
 MonoCascadeKernel monoFor(int count) noexcept {
-    if (count <= 2) return kSse2CascadeKernels.monoFor(count);
+    if (count <= kSse2Lanes) return kSse2CascadeKernels.monoFor(count);
     return WavefrontFamily<Avx2Ops>::monoFor(count);
 }
 
 StereoCascadeKernel stereoFor(int count) noexcept {
-    if (count <= 1) return kSse2CascadeKernels.stereoFor(count);
+    if (2 * count <= kSse2Lanes) return kSse2CascadeKernels.stereoFor(count);
     return WavefrontFamily<Avx2Ops>::stereoFor(count);
 }
 
 StereoFloatCascadeKernel stereoFloatFor(int count) noexcept {
-    if (count <= 1) return kSse2CascadeKernels.stereoFloatFor(count);
+    if (2 * count <= kSse2Lanes) return kSse2CascadeKernels.stereoFloatFor(count);
     return WavefrontFamily<Avx2Ops>::stereoFloatFor(count);
 }
 

@@ -72,24 +72,22 @@ struct Avx512Ops {
 
 // A cascade of at most four lanes finishes sooner on the narrower vectors (the
 // shifts between lanes are shorter), where the AVX2 family takes it.
+bool fitsFourLanes(int lanes) noexcept {
+    return lanes <= 4 && cascadeIsaSupported(CascadeIsa::kAvx2);
+}
+
 MonoCascadeKernel monoFor(int count) noexcept {
-    if (count <= 4 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
-        return kAvx2CascadeKernels.monoFor(count);
-    }
+    if (fitsFourLanes(count)) return kAvx2CascadeKernels.monoFor(count);
     return WavefrontFamily<Avx512Ops>::monoFor(count);
 }
 
 StereoCascadeKernel stereoFor(int count) noexcept {
-    if (count <= 2 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
-        return kAvx2CascadeKernels.stereoFor(count);
-    }
+    if (fitsFourLanes(2 * count)) return kAvx2CascadeKernels.stereoFor(count);
     return WavefrontFamily<Avx512Ops>::stereoFor(count);
 }
 
 StereoFloatCascadeKernel stereoFloatFor(int count) noexcept {
-    if (count <= 2 && cascadeIsaSupported(CascadeIsa::kAvx2)) {
-        return kAvx2CascadeKernels.stereoFloatFor(count);
-    }
+    if (fitsFourLanes(2 * count)) return kAvx2CascadeKernels.stereoFloatFor(count);
     return WavefrontFamily<Avx512Ops>::stereoFloatFor(count);
 }
 
