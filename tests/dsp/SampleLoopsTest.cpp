@@ -103,44 +103,38 @@ TEST_P(SampleLoops, ConversionsAndSumsGiveTheReferenceBits) {
     }
 }
 
+namespace {
+
 // Every position of the largest value, NaNs around it, and the running
-// maximum handed in.
-TEST_P(SampleLoops, LargestMagnitudeIsTheReferences) {
-    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+// maximum handed in, on samples of either type.
+template <typename Sample>
+void expectLargestIsTheReferences(double (*largest)(const Sample*, int, double), unsigned seed) {
     for (int frames : kLengths) {
-        std::vector<double> samples = noise(frames, 5);
-        for (int i = 0; i < frames; i += 5) samples[i] = kNaN;
+        const std::vector<double> noiseSamples = noise(frames, seed);
+        std::vector<Sample> samples(noiseSamples.begin(), noiseSamples.end());
+        for (int i = 0; i < frames; i += 5) samples[i] = std::numeric_limits<Sample>::quiet_NaN();
         for (double start : {0.0, 0.5, 2.0}) {
-            EXPECT_EQ(loops->largest(samples.data(), frames, start),
+            EXPECT_EQ(largest(samples.data(), frames, start),
                       largestFrom(0, samples.data(), frames, start))
                 << frames << " frames from " << start;
         }
         for (int at = 0; at < frames && at < 40; ++at) {
-            std::vector<double> peaked = samples;
-            peaked[at] = -1.75;
-            EXPECT_EQ(loops->largest(peaked.data(), frames, 0.0), 1.75) << frames << " at " << at;
+            std::vector<Sample> peaked = samples;
+            peaked[at] = Sample(-1.75);
+            EXPECT_EQ(largest(peaked.data(), frames, 0.0), 1.75) << frames << " at " << at;
         }
     }
 }
 
+}  // namespace
+
+TEST_P(SampleLoops, LargestMagnitudeIsTheReferences) {
+    expectLargestIsTheReferences(loops->largest, 5);
+}
+
 // The same on 32-bit samples: the peak of their exact widening.
 TEST_P(SampleLoops, LargestFloatMagnitudeIsTheReferences) {
-    for (int frames : kLengths) {
-        const std::vector<double> noiseSamples = noise(frames, 6);
-        std::vector<float> samples(noiseSamples.begin(), noiseSamples.end());
-        for (int i = 0; i < frames; i += 5) samples[i] = std::numeric_limits<float>::quiet_NaN();
-        for (double start : {0.0, 0.5, 2.0}) {
-            EXPECT_EQ(loops->largestFloat(samples.data(), frames, start),
-                      largestFrom(0, samples.data(), frames, start))
-                << frames << " frames from " << start;
-        }
-        for (int at = 0; at < frames && at < 40; ++at) {
-            std::vector<float> peaked = samples;
-            peaked[at] = -1.75f;
-            EXPECT_EQ(loops->largestFloat(peaked.data(), frames, 0.0), 1.75)
-                << frames << " at " << at;
-        }
-    }
+    expectLargestIsTheReferences(loops->largestFloat, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Isa, SampleLoops, ::testing::Values(CascadeIsa::kSse2, CascadeIsa::kAvx2),
