@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include <numeric>
 #include <type_traits>
 #include <utility>
 
@@ -153,7 +154,7 @@ public:
         pipeline.storeState(lanes);
     }
 
-    static_assert(kSkew == 1 || kSkew == 2, "the step pairs hand outputs on for a skew of 1 or 2");
+    static_assert(kSkew >= 1 && kSkew <= 3, "the step runs hand outputs on for a skew of 1 to 3");
 
 private:
     using Vec = typename Ops::Vec;
@@ -274,7 +275,7 @@ private:
     // the steady steps read inputs, write outputs and need no masks; the
     // steps around them check at each step what they have to do.
     WAVEFRONT_INLINE void runSteps() noexcept {
-        const int steadyEnd = lastStart + (frames - 1 - lastStart) / 2 * 2;
+        const int steadyEnd = lastStart + (frames - 1 - lastStart) / kUnroll * kUnroll;
         if (steadyEnd > lastStart) {
             steps<false>(0, lastStart);
             steps<true>(lastStart, steadyEnd);
@@ -284,31 +285,40 @@ private:
         }
     }
 
-    // Steps go in pairs with the roles of the register arrays swapped in the
-    // second: a step leaves the new s1 where s2 was, the new s2 (the old s1)
-    // where s1 was, and its outputs where the ones it took were, so nothing is
-    // copied from one register to another. (Steady stretches are even.)
+    // A step leaves the new s1 where s2 was, the new s2 (the old s1) where s1
+    // was, and its outputs where the ones it took were. Steps go in runs of
+    // kUnroll, over which the roles of the register arrays come round again,
+    // so nothing is copied from one register to another. (Steady stretches
+    // are whole runs; elsewhere a single step is followed by the copies.)
+    static constexpr int kUnroll = std::lcm(2, kSkew);
+
     template <bool kSteady>
     WAVEFRONT_INLINE void steps(int from, int to) noexcept {
         int t = from;
-        for (; t + 1 < to; t += 2) {
-            step<kSteady>(t, w1, w2, outputs[0]);
-            step<kSteady>(t + 1, w2, w1, outputs[kSkew - 1]);
+        for (; t + kUnroll - 1 < to; t += kUnroll) {
+            stepRun<kSteady>(t, std::make_integer_sequence<int, kUnroll>());
         }
-        if (!kSteady && t < to) {
-            step<kSteady>(t, w1, w2, outputs[0]);
+        if constexpr (!kSteady) {
+            for (; t < to; ++t) {
+                step<kSteady>(t, w1, w2, outputs[0]);
 #pragma GCC unroll 32
-            for (int j = 0; j < kVectors; ++j) {
-                const Vec older = w2[j];
-                w2[j] = w1[j];
-                w1[j] = older;
-                if constexpr (kSkew == 2) {
-                    const Vec newer = outputs[0][j];
-                    outputs[0][j] = outputs[1][j];
-                    outputs[1][j] = newer;
+                for (int j = 0; j < kVectors; ++j) {
+                    const Vec older = w2[j];
+                    w2[j] = w1[j];
+                    w1[j] = older;
+                    const Vec newest = outputs[0][j];
+                    for (int d = 0; d + 1 < kSkew; ++d) outputs[d][j] = outputs[d + 1][j];
+                    outputs[kSkew - 1][j] = newest;
                 }
             }
         }
+    }
+
+    template <bool kSteady, int... kStep>
+    WAVEFRONT_INLINE void stepRun(int t, std::integer_sequence<int, kStep...>) noexcept {
+        (step<kSteady>(t + kStep, kStep % 2 == 0 ? w1 : w2, kStep % 2 == 0 ? w2 : w1,
+                       outputs[kStep % kSkew]),
+         ...);
     }
 
     // made holds what every section made kSkew steps ago, and then what it makes now.
@@ -452,7 +462,11 @@ void runStereoByLength(CascadeLanes& lanes, int count, const Sample* const* in, 
 // suffice; a count between two steps runs with spare lanes. Small vector counts
 // are bound by the latency of one section's recurrence and take a skew of two
 // steps; from Ops::kSkewOneFrom vectors on the work itself is the bound, and
-// from Ops::kShortSkewOneFrom on it is for short blocks.
+// from Ops::kShortSkewOneFrom on it is for short blocks. In a kernel of one
+// vector every hand-over crosses lanes: the output (a multiply and an add
+// after w) and the shift take about as long as two steps of the recurrence, so
+// any delay in scheduling them stalls it. A skew of three leaves them a step
+// to spare.
 template <class Ops>
 class WavefrontFamily {
 public:
@@ -469,7 +483,8 @@ public:
 private:
     template <int kChannels, int kVectors, class Sample>
     static auto entry() noexcept {
-        constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : 2;
+        constexpr bool kCrossesLanes = kVectors == 1 && Ops::kWidth > kChannels;
+        constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kCrossesLanes ? 3 : 2;
         if constexpr (kChannels == 1) {
             return &runMono<Ops, kVectors, kSkew>;
         } else if constexpr (kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom) {
