@@ -34,9 +34,9 @@ public:
     void setRightCutoff(double hz) noexcept { store(right, hz); }
     void setOrder(int value) noexcept { store(order, value); }
     // [any thread] The values as last stored.
-    double getLeftCutoff() const noexcept { return left.load(); }
-    double getRightCutoff() const noexcept { return right.load(); }
-    int getOrder() const noexcept { return order.load(); }
+    double getLeftCutoff() const noexcept { return left.load(std::memory_order_acquire); }
+    double getRightCutoff() const noexcept { return right.load(std::memory_order_acquire); }
+    int getOrder() const noexcept { return order.load(std::memory_order_acquire); }
     // [any thread] Everything is taken again at the next slice.
     void markChanged() noexcept { handOver.markChanged(); }
 
@@ -44,9 +44,9 @@ public:
     bool takeChanged(DesignValues& values) noexcept override {
         DesignValues read;
         if (!handOver.take([&] {
-                read.leftCutoff = left.load();
-                read.rightCutoff = right.load();
-                read.order = order.load();
+                read.leftCutoff = left.load(std::memory_order_acquire);
+                read.rightCutoff = right.load(std::memory_order_acquire);
+                read.order = order.load(std::memory_order_acquire);
             })) {
             return false;
         }
@@ -57,7 +57,7 @@ public:
 private:
     template <typename T>
     void store(std::atomic<T>& slot, T value) noexcept {
-        slot.store(value);
+        slot.store(value, std::memory_order_release);
         handOver.markChanged();
     }
 

@@ -13,16 +13,22 @@
 // value stored after the clear marks again, so the newest values are always
 // taken by some later call: no update is lost. Nobody waits: writers never
 // wait for the reader or for each other, the reader never waits for a writer.
+// Values are stored with release order and read with acquire order: a read
+// that sees a value of a group also sees that the group began.
 class HandOver {
 public:
-    // [any thread] After storing a value.
-    void markChanged() noexcept { changed.store(true); }
+    // [any thread] After storing a value, with release order or stronger.
+    // Every change of the mark is a read-modify-write, so a take's clear reads
+    // from a chain of them that holds every mark before it: the clear
+    // synchronizes with each, and the take's reads see their values. A mark
+    // after the clear stays for the next take.
+    void markChanged() noexcept { changed.exchange(true, std::memory_order_release); }
     // [any thread] Around the stores of a group.
     void beginGroup() noexcept { groupWriters.fetch_add(1); }
     void endGroup() noexcept {
         groupsEnded.fetch_add(1);
         groupWriters.fetch_sub(1);
-        changed.store(true);
+        markChanged();
     }
 
     // [audio] When marked, calls read() and answers true when what it read
@@ -32,10 +38,10 @@ public:
         if (!changed.load(std::memory_order_relaxed)) return false;
         const unsigned ended = groupsEnded.load();
         if (groupWriters.load() != 0) return false;
-        changed.store(false);
+        changed.exchange(false, std::memory_order_acquire);
         read();
         if (groupWriters.load() != 0 || groupsEnded.load() != ended) {
-            changed.store(true);
+            markChanged();
             return false;
         }
         return true;

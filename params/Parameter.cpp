@@ -41,18 +41,22 @@ double Parameter::masterFrom(double value, bool valueIsNormalized) const noexcep
 }
 
 double Parameter::getNormalized() const noexcept {
-    const double value = master.load();
+    const double value = master.load(std::memory_order_acquire);
     return normalizedIsMaster ? value : mapping->toNormalized(value);
 }
 
-void Parameter::setNormalized(double value) noexcept { master.store(masterFrom(value, true)); }
+void Parameter::setNormalized(double value) noexcept {
+    master.store(masterFrom(value, true), std::memory_order_release);
+}
 
 double Parameter::getPlain() const noexcept {
-    const double value = master.load();
+    const double value = master.load(std::memory_order_acquire);
     return normalizedIsMaster ? mapping->toPlain(value) : value;
 }
 
-void Parameter::setPlain(double value) noexcept { master.store(masterFrom(value, false)); }
+void Parameter::setPlain(double value) noexcept {
+    master.store(masterFrom(value, false), std::memory_order_release);
+}
 
 ValueText Parameter::getDisplay() const noexcept { return formatter->format(toSingle(getPlain())); }
 
