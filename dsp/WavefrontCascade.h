@@ -430,30 +430,28 @@ private:
     Vec start[kVectors];             // per lane, the step at which its section takes sample 0
 };
 
-template <class Ops, int kVectors, int kSkew>
-void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int frames) noexcept {
-    Wavefront<Ops, 1, kVectors, kSkew>::run(lanes, count, &in, &out, frames);
-}
-
-template <class Ops, int kVectors, int kSkew, class Sample>
-void runStereo(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
-               int frames) noexcept {
-    Wavefront<Ops, 2, kVectors, kSkew, Sample>::run(lanes, count, in, out, frames);
-}
-
 // A call spends kSkew * (count - 1) steps filling and draining the pipeline,
-// which on short blocks costs more than a skew of one loses in latency per
-// step. Below this length, stereo kernels of Ops::kShortSkewOneFrom vectors or
-// more run with a skew of one.
+// and outside the steady steps every lane is masked. On blocks shorter than
+// this, that can cost more than a smaller skew loses in each step, so some
+// kernels run with kShortSkew there and with kSkew from this length on.
 constexpr int kShortBlockFrames = 96;
 
-template <class Ops, int kVectors, class Sample>
-void runStereoByLength(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
-                       int frames) noexcept {
-    if (frames < kShortBlockFrames) {
-        runStereo<Ops, kVectors, 1, Sample>(lanes, count, in, out, frames);
+template <class Ops, int kVectors, int kShortSkew, int kSkew>
+void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int frames) noexcept {
+    if (kShortSkew != kSkew && frames < kShortBlockFrames) {
+        Wavefront<Ops, 1, kVectors, kShortSkew>::run(lanes, count, &in, &out, frames);
     } else {
-        runStereo<Ops, kVectors, 2, Sample>(lanes, count, in, out, frames);
+        Wavefront<Ops, 1, kVectors, kSkew>::run(lanes, count, &in, &out, frames);
+    }
+}
+
+template <class Ops, int kVectors, int kShortSkew, int kSkew, class Sample>
+void runStereo(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
+               int frames) noexcept {
+    if (kShortSkew != kSkew && frames < kShortBlockFrames) {
+        Wavefront<Ops, 2, kVectors, kShortSkew, Sample>::run(lanes, count, in, out, frames);
+    } else {
+        Wavefront<Ops, 2, kVectors, kSkew, Sample>::run(lanes, count, in, out, frames);
     }
 }
 
@@ -462,11 +460,12 @@ void runStereoByLength(CascadeLanes& lanes, int count, const Sample* const* in, 
 // suffice; a count between two steps runs with spare lanes. Small vector counts
 // are bound by the latency of one section's recurrence and take a skew of two
 // steps; from Ops::kSkewOneFrom vectors on the work itself is the bound, and
-// from Ops::kShortSkewOneFrom on it is for short blocks. In a kernel of one
-// vector every hand-over crosses lanes: the output (a multiply and an add
-// after w) and the shift take about as long as two steps of the recurrence, so
-// any delay in scheduling them stalls it. A skew of three leaves them a step
-// to spare.
+// from Ops::kShortSkewOneFrom on it is for short blocks (stereo). In a kernel
+// of one vector every hand-over crosses lanes: the output (a multiply and an
+// add after w) and the shift take about as long as two steps of the
+// recurrence, so any delay in scheduling them stalls it. A skew of three
+// leaves them a step to spare; on short blocks, the longer fill of more than
+// two groups costs more than that wins.
 template <class Ops>
 class WavefrontFamily {
 public:
@@ -483,14 +482,17 @@ public:
 private:
     template <int kChannels, int kVectors, class Sample>
     static auto entry() noexcept {
-        constexpr bool kCrossesLanes = kVectors == 1 && Ops::kWidth > kChannels;
+        constexpr int kGroups = Ops::kWidth / kChannels;
+        constexpr bool kCrossesLanes = kVectors == 1 && kGroups > 1;
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kCrossesLanes ? 3 : 2;
+        constexpr bool kLongFill = kCrossesLanes && kGroups > 2;
+        constexpr bool kShortSkewOne =
+            kChannels == 2 && kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom;
+        constexpr int kShortSkew = kLongFill ? 2 : kShortSkewOne ? 1 : kSkew;
         if constexpr (kChannels == 1) {
-            return &runMono<Ops, kVectors, kSkew>;
-        } else if constexpr (kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom) {
-            return &runStereoByLength<Ops, kVectors, Sample>;
+            return &runMono<Ops, kVectors, kShortSkew, kSkew>;
         } else {
-            return &runStereo<Ops, kVectors, kSkew, Sample>;
+            return &runStereo<Ops, kVectors, kShortSkew, kSkew, Sample>;
         }
     }
 

@@ -25,8 +25,9 @@ public:
     // [any thread] The master value is answered as stored; the other one is
     // derived through the mapping at each read, so a range that moved is
     // followed. The master value is one atomic: a reader gets one writer's
-    // value whole, and the last store wins. (The mapping itself changes only
-    // with the sample rate: [host, suspended].)
+    // value whole, and the last store wins. It is stored with release order
+    // and read with acquire order, as the core's hand-over needs. (The mapping
+    // itself changes only with the sample rate: [host, suspended].)
     double getNormalized() const noexcept;
     void setNormalized(double normalized) noexcept;
     double getPlain() const noexcept;
