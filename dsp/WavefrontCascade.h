@@ -299,18 +299,27 @@ private:
             stepRun<kSteady>(t, std::make_integer_sequence<int, kUnroll>());
         }
         if constexpr (!kSteady) {
-            for (; t < to; ++t) {
-                step<kSteady>(t, w1, w2, outputs[0]);
-#pragma GCC unroll 32
-                for (int j = 0; j < kVectors; ++j) {
-                    const Vec older = w2[j];
-                    w2[j] = w1[j];
-                    w1[j] = older;
-                    const Vec newest = outputs[0][j];
-                    for (int d = 0; d + 1 < kSkew; ++d) outputs[d][j] = outputs[d + 1][j];
-                    outputs[kSkew - 1][j] = newest;
-                }
+            // Fewer than kUnroll steps are left; after a pair, at most one.
+            if constexpr (kUnroll == 2) {
+                if (t < to) stepAndRotate(t);
+            } else {
+                for (; t < to; ++t) stepAndRotate(t);
             }
+        }
+    }
+
+    // A step outside a run, then the copies that give the register arrays
+    // their roles back.
+    WAVEFRONT_INLINE void stepAndRotate(int t) noexcept {
+        step<false>(t, w1, w2, outputs[0]);
+#pragma GCC unroll 32
+        for (int j = 0; j < kVectors; ++j) {
+            const Vec older = w2[j];
+            w2[j] = w1[j];
+            w1[j] = older;
+            const Vec newest = outputs[0][j];
+            for (int d = 0; d + 1 < kSkew; ++d) outputs[d][j] = outputs[d + 1][j];
+            outputs[kSkew - 1][j] = newest;
         }
     }
 
@@ -465,7 +474,8 @@ void runStereo(CascadeLanes& lanes, int count, const Sample* const* in, Sample* 
 // add after w) and the shift take about as long as two steps of the
 // recurrence, so any delay in scheduling them stalls it. A skew of three
 // leaves them a step to spare; on short blocks, the longer fill of more than
-// two groups costs more than that wins.
+// two groups costs more than that wins. (With float buffers the conversions
+// bound the step instead, and a skew of three gains nothing.)
 template <class Ops>
 class WavefrontFamily {
 public:
@@ -483,9 +493,10 @@ private:
     template <int kChannels, int kVectors, class Sample>
     static auto entry() noexcept {
         constexpr int kGroups = Ops::kWidth / kChannels;
-        constexpr bool kCrossesLanes = kVectors == 1 && kGroups > 1;
-        constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kCrossesLanes ? 3 : 2;
-        constexpr bool kLongFill = kCrossesLanes && kGroups > 2;
+        constexpr bool kSkewThree =
+            kVectors == 1 && kGroups > 1 && std::is_same_v<Sample, double>;
+        constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kSkewThree ? 3 : 2;
+        constexpr bool kLongFill = kSkewThree && kGroups > 2;
         constexpr bool kShortSkewOne =
             kChannels == 2 && kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom;
         constexpr int kShortSkew = kLongFill ? 2 : kShortSkewOne ? 1 : kSkew;
