@@ -104,14 +104,14 @@ struct FusedProducts {
         return twoProd(a, b);
     }
 #if defined(CRMATH_FUSED_PRODUCTS) && defined(CRMATH_HAS_DOUBLE2)
-    __attribute__((target("fma"))) static DoubleWord<Double2> twoProd(Double2 a,
-                                                                      Double2 b) noexcept {
+    // Lane by lane and with no target of its own, so that it can always be
+    // inlined into the fused entries, where the two become one instruction.
+    CRMATH_INLINE static DoubleWord<Double2> twoProd(Double2 a, Double2 b) noexcept {
         const Double2 p = a * b;
-        return {p, _mm_fmsub_pd(a, b, p)};
+        return {p, Double2{std::fma(a[0], b[0], -p[0]), std::fma(a[1], b[1], -p[1])}};
     }
-    __attribute__((target("fma"))) static DoubleWord<Double2> twoProdWithSplit(Double2 a,
-                                                                               DoubleWord<Double2>,
-                                                                               Double2 b) noexcept {
+    CRMATH_INLINE static DoubleWord<Double2> twoProdWithSplit(Double2 a, DoubleWord<Double2>,
+                                                              Double2 b) noexcept {
         return twoProd(a, b);
     }
 #endif
