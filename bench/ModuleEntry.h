@@ -8,5 +8,7 @@
 // module of this build), at 48 kHz, blockFrames a block, resumed, with every
 // pin connected and the slope set to order (an order of the slope's steps).
 AEffect* openEffect(int order, int blockFrames);
+// The same, of the module at path.
+AEffect* openEffectOf(const char* path, int order, int blockFrames);
 // Suspends and closes it.
 void closeEffect(AEffect* effect);
