@@ -3,12 +3,15 @@
 // buffers, and the goals: within 1.6x of the bound at 64-frame blocks and
 // 1.25x at 512 (32 and 4096 frames are reported without a goal).
 //
-// The machine may be shared: each figure is the fastest of many batches, as is
-// the bound itself.
+// The processor's clock moves by a fifth between stretches of a run, so each
+// batch of blocks is followed by a short measure of the bound, and the ratio
+// is the median of the pairs' ratios: a batch and the bound it is divided by
+// see the same clock. (The fastest batch against a bound taken once could
+// come from a faster stretch and fall below the bound.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <limits>
+#include <vector>
 
 #include "bench/CpuTime.h"
 #include "bench/EngineBlock.h"
@@ -55,25 +58,28 @@ void entryToBound(benchmark::State& state) {
     effect->setParameter(effect, 1, 0.45f);
     StereoBlock<Sample> block(frames);
     const int repeats = std::max(1, 16384 / frames);
-    double fastest = std::numeric_limits<double>::infinity();
+    std::vector<double> times, bounds, ratios;
     for (auto _ : state) {
         const double start = threadCpuSeconds();
         for (int r = 0; r < repeats; ++r) {
             process(effect, block, frames);
             benchmark::DoNotOptimize(block.out1.data());
         }
-        fastest = std::min(fastest, threadCpuSeconds() - start);
+        const double ns = (threadCpuSeconds() - start) * 1e9 / (static_cast<double>(repeats) * frames);
+        const double limit = machineBoundNow().stereoFrameNs(order);
+        times.push_back(ns);
+        bounds.push_back(limit);
+        ratios.push_back(ns / limit);
     }
     closeEffect(effect);
-    const double ns = fastest * 1e9 / (static_cast<double>(repeats) * frames);
-    const double limit = bound.stereoFrameNs(order);
+    const double ratio = median(ratios);
     const double goal = goalFor(frames);
     state.SetLabel(bound.isa);
-    state.counters["ns_per_frame"] = ns;
-    state.counters["bound_ns"] = limit;
-    state.counters["ratio"] = ns / limit;
+    state.counters["ns_per_frame"] = median(times);
+    state.counters["bound_ns"] = median(bounds);
+    state.counters["ratio"] = ratio;
     state.counters["goal"] = goal;
-    if (goal > 0.0) state.counters["met"] = ns / limit <= goal ? 1.0 : 0.0;
+    if (goal > 0.0) state.counters["met"] = ratio <= goal ? 1.0 : 0.0;
 }
 
 void boundArguments(benchmark::internal::Benchmark* b) {

@@ -15,13 +15,6 @@
 
 namespace {
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 // Args: order, block frames. Two instances on the same data, one with both
 // cut-offs moved before every block, one steady, timed in alternating batches
 // so that both see the same machine. The ratio is the median of each pair of

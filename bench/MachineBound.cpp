@@ -12,19 +12,24 @@ namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
-constexpr long kLoops = 100000;
-constexpr int kRepeats = 40;
+// How long and how often each loop is timed.
+struct Timing {
+    long loops;
+    int repeats;
+};
+constexpr Timing kOnce = {100000, 40};
+constexpr Timing kNow = {20000, 3};  // about half a millisecond in all
 
-// The fastest of kRepeats runs of loop(kLoops), in ns per unit of work.
+// The fastest of the repeated runs of loop, in ns per unit of work.
 template <typename Loop>
-double fastestNs(Loop loop, double unitsPerLoop) {
+double fastestNs(Loop loop, double unitsPerLoop, Timing timing) {
     double fastest = std::numeric_limits<double>::infinity();
-    for (int r = 0; r < kRepeats; ++r) {
+    for (int r = 0; r < timing.repeats; ++r) {
         const double start = threadCpuSeconds();
-        loop(kLoops);
+        loop(timing.loops);
         fastest = std::min(fastest, threadCpuSeconds() - start);
     }
-    return fastest * 1e9 / (static_cast<double>(kLoops) * unitsPerLoop);
+    return fastest * 1e9 / (static_cast<double>(timing.loops) * unitsPerLoop);
 }
 
 // The assembly keeps one instruction a line.
@@ -106,26 +111,29 @@ __attribute__((target("avx512f"))) void sectionLoopAvx512(long loops) {
     TOVERA_SECTION_LOOP("zmm");
 }
 
-MachineBound measure() {
+MachineBound measure(Timing timing) {
     MachineBound bound;
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("avx")) return bound;  // isa stays "none"
-    bound.recurrenceNs = fastestNs(recurrenceLoop, 3.0);
+    bound.recurrenceNs = fastestNs(recurrenceLoop, 3.0, timing);
     if (__builtin_cpu_supports("avx512f")) {
         bound.isa = "avx512";
         bound.lanes = 8;
-        bound.sectionStepNs = fastestNs(sectionLoopAvx512, kStepsPerLoop);
+        bound.sectionStepNs = fastestNs(sectionLoopAvx512, kStepsPerLoop, timing);
     } else {
         bound.isa = "avx";
         bound.lanes = 4;
-        bound.sectionStepNs = fastestNs(sectionLoopAvx, kStepsPerLoop);
+        bound.sectionStepNs = fastestNs(sectionLoopAvx, kStepsPerLoop, timing);
     }
     return bound;
 }
 
 #else
 
-MachineBound measure() { return {}; }
+struct Timing {};
+constexpr Timing kOnce = {};
+constexpr Timing kNow = {};
+MachineBound measure(Timing) { return {}; }
 
 #endif
 
@@ -139,6 +147,8 @@ double MachineBound::stereoFrameNs(int order) const noexcept {
 }
 
 const MachineBound& machineBound() {
-    static const MachineBound bound = measure();
+    static const MachineBound bound = measure(kOnce);
     return bound;
 }
+
+MachineBound machineBoundNow() { return measure(kNow); }

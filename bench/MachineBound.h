@@ -23,3 +23,6 @@ struct MachineBound {
 // Measured once, at the first call, on the calling thread: the minimum of
 // repeated timings, so a shared machine errs towards a faster bound.
 const MachineBound& machineBound();
+// Measured again now, briefly (the fastest of three short runs), for a ratio
+// taken beside a timing in the same clock state.
+MachineBound machineBoundNow();

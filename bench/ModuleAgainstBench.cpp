@@ -71,9 +71,7 @@ void moduleAgainst(benchmark::State& state) {
     }
     closeEffect(a);
     closeEffect(b);
-    const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
-    std::nth_element(ratios.begin(), middle, ratios.end());
-    state.counters["b_over_a"] = *middle;
+    state.counters["b_over_a"] = median(ratios);
 }
 
 void againstArguments(benchmark::internal::Benchmark* b) {
