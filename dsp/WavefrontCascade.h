@@ -445,23 +445,19 @@ private:
 // kernels run with kShortSkew there and with kSkew from this length on.
 constexpr int kShortBlockFrames = 96;
 
-template <class Ops, int kVectors, int kShortSkew, int kSkew>
-void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int frames) noexcept {
+template <class Ops, int kChannels, int kVectors, int kShortSkew, int kSkew, class Sample>
+void runByLength(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
+                 int frames) noexcept {
     if (kShortSkew != kSkew && frames < kShortBlockFrames) {
-        Wavefront<Ops, 1, kVectors, kShortSkew>::run(lanes, count, &in, &out, frames);
+        Wavefront<Ops, kChannels, kVectors, kShortSkew, Sample>::run(lanes, count, in, out, frames);
     } else {
-        Wavefront<Ops, 1, kVectors, kSkew>::run(lanes, count, &in, &out, frames);
+        Wavefront<Ops, kChannels, kVectors, kSkew, Sample>::run(lanes, count, in, out, frames);
     }
 }
 
-template <class Ops, int kVectors, int kShortSkew, int kSkew, class Sample>
-void runStereo(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
-               int frames) noexcept {
-    if (kShortSkew != kSkew && frames < kShortBlockFrames) {
-        Wavefront<Ops, 2, kVectors, kShortSkew, Sample>::run(lanes, count, in, out, frames);
-    } else {
-        Wavefront<Ops, 2, kVectors, kSkew, Sample>::run(lanes, count, in, out, frames);
-    }
+template <class Ops, int kVectors, int kShortSkew, int kSkew>
+void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int frames) noexcept {
+    runByLength<Ops, 1, kVectors, kShortSkew, kSkew, double>(lanes, count, &in, &out, frames);
 }
 
 // The kernels of one instruction set. Vector counts come in steps (1 to 4, then
@@ -503,7 +499,7 @@ private:
         if constexpr (kChannels == 1) {
             return &runMono<Ops, kVectors, kShortSkew, kSkew>;
         } else {
-            return &runStereo<Ops, kVectors, kShortSkew, kSkew, Sample>;
+            return &runByLength<Ops, 2, kVectors, kShortSkew, kSkew, Sample>;
         }
     }
 
