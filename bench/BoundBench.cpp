@@ -20,14 +20,6 @@
 
 namespace {
 
-void process(AEffect* effect, StereoBlock<float>& block, int frames) {
-    effect->processReplacing(effect, block.ins, block.outs, frames);
-}
-
-void process(AEffect* effect, StereoBlock<double>& block, int frames) {
-    effect->processDoubleReplacing(effect, block.ins, block.outs, frames);
-}
-
 double goalFor(int frames) {
     if (frames == 64) return 1.6;
     if (frames == 512) return 1.25;

@@ -18,14 +18,6 @@
 
 namespace {
 
-void process(AEffect* effect, StereoBlock<float>& block, int frames) {
-    effect->processReplacing(effect, block.ins, block.outs, frames);
-}
-
-void process(AEffect* effect, StereoBlock<double>& block, int frames) {
-    effect->processDoubleReplacing(effect, block.ins, block.outs, frames);
-}
-
 // One block, with both cut-offs moved before it when moved is set (they
 // sweep 32 values per channel, block by block).
 template <typename Sample>

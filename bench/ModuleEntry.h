@@ -2,6 +2,7 @@
 // benchmarks that go through the exported entry.
 #pragma once
 
+#include "bench/EngineBlock.h"
 #include "platform/vst2/AEffect.h"
 
 // A new instance of the module (TOVERA_MODULE in the environment, or the
@@ -12,3 +13,12 @@ AEffect* openEffect(int order, int blockFrames);
 AEffect* openEffectOf(const char* path, int order, int blockFrames);
 // Suspends and closes it.
 void closeEffect(AEffect* effect);
+
+// One block through the entry's replacing call for its sample type.
+inline void process(AEffect* effect, StereoBlock<float>& block, int frames) {
+    effect->processReplacing(effect, block.ins, block.outs, frames);
+}
+
+inline void process(AEffect* effect, StereoBlock<double>& block, int frames) {
+    effect->processDoubleReplacing(effect, block.ins, block.outs, frames);
+}
