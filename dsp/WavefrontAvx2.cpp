@@ -59,6 +59,28 @@ struct Avx2Ops {
         }
     }
 
+    // Eight float samples of each channel as eight pairs of doubles, and back,
+    // four at a time.
+    static constexpr bool kWideFloatPairs = true;
+    static void widenPairs(const float* left, const float* right, double* pairs) noexcept {
+        for (int i = 0; i < 8; i += 4) {
+            const Vec l = _mm256_cvtps_pd(_mm_loadu_ps(left + i));
+            const Vec r = _mm256_cvtps_pd(_mm_loadu_ps(right + i));
+            const Vec evens = _mm256_unpacklo_pd(l, r);  // pairs 0 and 2
+            const Vec odds = _mm256_unpackhi_pd(l, r);   // pairs 1 and 3
+            _mm256_store_pd(pairs + 2 * i, _mm256_permute2f128_pd(evens, odds, 0x20));
+            _mm256_store_pd(pairs + 2 * i + 4, _mm256_permute2f128_pd(evens, odds, 0x31));
+        }
+    }
+    static void narrowPairs(const double* pairs, float* left, float* right) noexcept {
+        for (int i = 0; i < 8; i += 4) {
+            const __m128 low = _mm256_cvtpd_ps(_mm256_load_pd(pairs + 2 * i));
+            const __m128 high = _mm256_cvtpd_ps(_mm256_load_pd(pairs + 2 * i + 4));
+            _mm_storeu_ps(left + i, _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_storeu_ps(right + i, _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+    }
+
     // Moving the group that starts at lane to the bottom (as pairs of 32-bit halves).
     template <int kChannels>
     static Pick pickFor(int lane) noexcept {

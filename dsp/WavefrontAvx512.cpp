@@ -57,6 +57,28 @@ struct Avx512Ops {
         return _mm512_permutex2var_pd(_mm512_castpd128_pd512(head), order, previous);
     }
 
+    // Eight float samples of each channel as eight pairs of doubles, and back.
+    // (The conversions in their masked forms, for the reason given at pickLanes.)
+    static constexpr bool kWideFloatPairs = true;
+    static void widenPairs(const float* left, const float* right, double* pairs) noexcept {
+        const Vec l = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(left));
+        const Vec r = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(right));
+        _mm512_store_pd(pairs,
+                        _mm512_permutex2var_pd(l, _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11), r));
+        _mm512_store_pd(
+            pairs + 8, _mm512_permutex2var_pd(l, _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15), r));
+    }
+    static void narrowPairs(const double* pairs, float* left, float* right) noexcept {
+        const Vec low = _mm512_load_pd(pairs);
+        const Vec high = _mm512_load_pd(pairs + 8);
+        const __m512i lefts = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+        const __m512i rights = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
+        _mm256_storeu_ps(left,
+                         _mm512_maskz_cvtpd_ps(0xFF, _mm512_permutex2var_pd(low, lefts, high)));
+        _mm256_storeu_ps(right,
+                         _mm512_maskz_cvtpd_ps(0xFF, _mm512_permutex2var_pd(low, rights, high)));
+    }
+
     // Moving the group that starts at lane to the bottom.
     template <int kChannels>
     static Pick pickFor(int lane) noexcept {

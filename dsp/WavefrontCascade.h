@@ -277,12 +277,70 @@ private:
     WAVEFRONT_INLINE void runSteps() noexcept {
         const int steadyEnd = lastStart + (frames - 1 - lastStart) / kUnroll * kUnroll;
         if (steadyEnd > lastStart) {
-            steps<false>(0, lastStart);
-            steps<true>(lastStart, steadyEnd);
-            steps<false>(steadyEnd, frames + lastStart);
+            steps<kMasked>(0, lastStart);
+            steps<kSteady>(chunks(lastStart, steadyEnd), steadyEnd);
+            steps<kMasked>(steadyEnd, frames + lastStart);
         } else {
-            steps<false>(0, frames + lastStart);
+            steps<kMasked>(0, frames + lastStart);
         }
+    }
+
+    // How a step takes its input and leaves its output: one sample at a time,
+    // checking which lanes are within their samples (kMasked) or knowing that
+    // all are (kSteady), or from and into the pairs of a chunk (kChunked).
+    enum Mode { kMasked, kSteady, kChunked };
+
+    // Float buffers: widening each sample and rounding each output on its own
+    // costs an unpack and a conversion each way, in the pipes the recurrence
+    // needs. Where the family can, the steady steps go in chunks: the samples
+    // of kChunk steps are widened at once into pairs of doubles (one pair per
+    // step, left then right), and the chunk's outputs rounded at once from
+    // theirs. Samples are read before any output at their place or after it
+    // is written, so a buffer may be input and output of either channel.
+    static constexpr bool kChunks = std::is_same_v<Sample, float> && Ops::kWideFloatPairs;
+
+    // Runs the chunks that fit from step t on, and answers the step after them.
+    WAVEFRONT_INLINE int chunks(int t, int end) noexcept {
+        if constexpr (kChunks) {
+            static_assert(kChunk % kUnroll == 0, "a chunk is whole runs of steps");
+            // Kept apart from the pipeline, whose arrays must stay in registers.
+            // Two of each: the next chunk's samples are widened, and the last
+            // chunk's outputs rounded, while a chunk runs, so that no load waits
+            // for the stores just made to its pairs.
+            alignas(64) double heads[2][2 * kChunk];
+            alignas(64) double ys[2][2 * kChunk];
+            if (t + kChunk > end) return t;
+            widen(t, heads[0]);
+            int at = 0;
+            for (; t + kChunk <= end; t += kChunk, at ^= 1) {
+                if (t + 2 * kChunk <= end) widen(t + kChunk, heads[at ^ 1]);
+                chunkRuns(t, heads[at], ys[at],
+                          std::make_integer_sequence<int, kChunk / kUnroll>());
+                if (t > lastStart) narrow(t - kChunk, ys[at ^ 1]);
+            }
+            narrow(t - kChunk, ys[at ^ 1]);
+        }
+        return t;
+    }
+
+    WAVEFRONT_INLINE void widen(int t, double* heads) const noexcept {
+        for (int i = 0; i < kChunk; i += 8) {
+            Ops::widenPairs(in[0] + t + i, in[1] + t + i, heads + 2 * i);
+        }
+    }
+    WAVEFRONT_INLINE void narrow(int t, const double* ys) const noexcept {
+        const int n = t - lastStart;
+        for (int i = 0; i < kChunk; i += 8) {
+            Ops::narrowPairs(ys + 2 * i, out[0] + n + i, out[1] + n + i);
+        }
+    }
+
+    template <int... kRun>
+    WAVEFRONT_INLINE void chunkRuns(int t, const double* heads, double* ys,
+                                    std::integer_sequence<int, kRun...>) noexcept {
+        (stepRun<kChunked>(t + kRun * kUnroll, std::make_integer_sequence<int, kUnroll>(),
+                           heads + 2 * kRun * kUnroll, ys + 2 * kRun * kUnroll),
+         ...);
     }
 
     // A step leaves the new s1 where s2 was, the new s2 (the old s1) where s1
@@ -291,14 +349,17 @@ private:
     // so nothing is copied from one register to another. (Steady stretches
     // are whole runs; elsewhere a single step is followed by the copies.)
     static constexpr int kUnroll = std::lcm(2, kSkew);
+    // Steps in a chunk (float buffers): whole runs, and whole widenings of
+    // eight samples.
+    static constexpr int kChunk = std::lcm(kUnroll, 8);
 
-    template <bool kSteady>
+    template <Mode kMode>
     WAVEFRONT_INLINE void steps(int from, int to) noexcept {
         int t = from;
         for (; t + kUnroll - 1 < to; t += kUnroll) {
-            stepRun<kSteady>(t, std::make_integer_sequence<int, kUnroll>());
+            stepRun<kMode>(t, std::make_integer_sequence<int, kUnroll>());
         }
-        if constexpr (!kSteady) {
+        if constexpr (kMode == kMasked) {
             // Fewer than kUnroll steps are left; after a pair, at most one.
             if constexpr (kUnroll == 2) {
                 if (t < to) stepAndRotate(t);
@@ -311,7 +372,7 @@ private:
     // A step outside a run, then the copies that give the register arrays
     // their roles back.
     WAVEFRONT_INLINE void stepAndRotate(int t) noexcept {
-        step<false>(t, w1, w2, outputs[0]);
+        step<kMasked>(t, w1, w2, outputs[0]);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const Vec older = w2[j];
@@ -323,38 +384,59 @@ private:
         }
     }
 
-    template <bool kSteady, int... kStep>
-    WAVEFRONT_INLINE void stepRun(int t, std::integer_sequence<int, kStep...>) noexcept {
-        (step<kSteady>(t + kStep, kStep % 2 == 0 ? w1 : w2, kStep % 2 == 0 ? w2 : w1,
-                       outputs[kStep % kSkew]),
+    // A chunked run takes its samples from heads and leaves its outputs in
+    // ys, a pair a step.
+    template <Mode kMode, int... kStep>
+    WAVEFRONT_INLINE void stepRun(int t, std::integer_sequence<int, kStep...>,
+                                  const double* heads = nullptr, double* ys = nullptr) noexcept {
+        (step<kMode>(t + kStep, kStep % 2 == 0 ? w1 : w2, kStep % 2 == 0 ? w2 : w1,
+                     outputs[kStep % kSkew], heads, ys, kStep),
          ...);
     }
 
     // made holds what every section made kSkew steps ago, and then what it makes now.
-    template <bool kSteady>
-    WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made) noexcept {
+    template <Mode kMode>
+    WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made,
+                               const double* heads = nullptr, double* ys = nullptr,
+                               int slot = 0) noexcept {
+        constexpr bool kAllLive = kMode != kMasked;
         Head head = _mm_setzero_pd();
-        if (kSteady || t < frames) {
+        if constexpr (kMode == kChunked) {
+            head = _mm_load_pd(heads + 2 * slot);
+        } else if (kAllLive || t < frames) {
             head = loadHead(t);
         }
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
         const Vec now = Ops::set1(static_cast<double>(t));
         const Vec lastSample = Ops::set1(static_cast<double>(t - frames));
-        if constexpr (kInRegisters) {
+        if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
+            Vec w[kVectors];
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kSteady>(j, taken, s1Now, s2Now, made, now, lastSample);
+                w[j] = recurrence(j, j == 0 ? taken : made[j - 1], s1Now, s2Now);
+            }
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) {
+                finish<kAllLive>(j, w[j], s1Now, s2Now, made, now, lastSample);
+            }
+        } else if constexpr (kInRegisters) {
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) {
+                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, now, lastSample);
             }
         } else {
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kSteady>(j, taken, s1Now, s2Now, made, now, lastSample);
+                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, now, lastSample);
             }
         }
-        if (kSteady || t >= lastStart) {
+        if (kAllLive || t >= lastStart) {
             const Vec last = vectorAt(made, lastVector);
             const Head y = Ops::template pickLanes<kChannels>(last, pick);
-            const int n = t - lastStart;
-            storeOutput(n, y);
+            if constexpr (kMode == kChunked) {
+                _mm_store_pd(ys + 2 * slot, y);
+            } else {
+                storeOutput(t - lastStart, y);
+            }
         }
     }
 
@@ -386,27 +468,44 @@ private:
 
     // Vector j of a step: takes x, its input, and answers the input of vector
     // j + 1 (what vector j made kSkew steps ago), before it makes its own.
-    // Outside the steady steps, lanes outside their samples keep their state:
-    // those whose section has not taken sample 0 yet (start > t) and those
-    // that took their last (start <= t - frames).
-    template <bool kSteady>
+    template <bool kAllLive>
     WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
                                  Vec now, Vec lastSample) noexcept {
         const Vec next = made[j];
+        finish<kAllLive>(j, recurrence(j, x, s1Now, s2Now), s1Now, s2Now, made, now, lastSample);
+        return next;
+    }
+
+    // With this many vectors a step is bound by the pipes rather than by one
+    // recurrence, and the recurrences of all vectors go first: the outputs,
+    // which have steps to spare, then wait for the pipes instead of them.
+    // (With two vectors that order is slower.)
+    static constexpr int kRecurrencesFirstFrom = 3;
+
+    // w = (x - a1 s1) - a2 s2
+    WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now,
+                                    const Vectors& s2Now) const noexcept {
+        return Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1Now[j])), Ops::mul(a2[j], s2Now[j]));
+    }
+
+    // y = (b2 s2 + b1 s1) + b0 w into made, and the new state: the new s1
+    // goes where s2 was, the new s2 (the old s1) where s1 was. Outside the
+    // steady steps, lanes outside their samples keep their state: those whose
+    // section has not taken sample 0 yet (start > t) and those that took their
+    // last (start <= t - frames).
+    template <bool kAllLive>
+    WAVEFRONT_INLINE void finish(int j, Vec w, Vectors& s1Now, Vectors& s2Now, Vectors& made,
+                                 Vec now, Vec lastSample) noexcept {
         const Vec s1 = s1Now[j];
         const Vec s2 = s2Now[j];
-        // w = (x - a1 s1) - a2 s2;  y = (b2 s2 + b1 s1) + b0 w
-        const Vec w = Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1)), Ops::mul(a2[j], s2));
         made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)), Ops::mul(b0[j], w));
-        // The new s1 goes where s2 was, the new s2 (the old s1) where s1 was.
-        if constexpr (kSteady) {
+        if constexpr (kAllLive) {
             s2Now[j] = w;
         } else {
             const Mask live = Ops::live(start[j], now, lastSample);
             s2Now[j] = Ops::select(live, w, s1);
             s1Now[j] = Ops::select(live, s1, s2);
         }
-        return next;
     }
 
     // Element index of vectors, an index known only at run time. Arrays kept
