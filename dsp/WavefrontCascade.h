@@ -569,8 +569,8 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
 // add after w) and the shift take about as long as two steps of the
 // recurrence, so any delay in scheduling them stalls it. A skew of three
 // leaves them a step to spare; on short blocks, the longer fill of more than
-// two groups costs more than that wins. (With float buffers the conversions
-// bound the step instead, and a skew of three gains nothing.)
+// two groups costs more than that wins. (On float buffers a skew of three
+// gains nothing, with the conversions made a step at a time or in chunks.)
 template <class Ops>
 class WavefrontFamily {
 public:
