@@ -59,20 +59,10 @@ struct Avx2Ops {
         }
     }
 
-    // Eight float samples of each channel as eight pairs of doubles, and back,
-    // four at a time.
-    static constexpr bool kWideFloatPairs = true;
-    static void widenPairs(const float* left, const float* right, double* pairs) noexcept {
-        for (int i = 0; i < 8; i += 4) {
-            const Vec l = _mm256_cvtps_pd(_mm_loadu_ps(left + i));
-            const Vec r = _mm256_cvtps_pd(_mm_loadu_ps(right + i));
-            const Vec evens = _mm256_unpacklo_pd(l, r);  // pairs 0 and 2
-            const Vec odds = _mm256_unpackhi_pd(l, r);   // pairs 1 and 3
-            _mm256_store_pd(pairs + 2 * i, _mm256_permute2f128_pd(evens, odds, 0x20));
-            _mm256_store_pd(pairs + 2 * i + 4, _mm256_permute2f128_pd(evens, odds, 0x31));
-        }
-    }
-    static void narrowPairs(const double* pairs, float* left, float* right) noexcept {
+    // Eight pairs of doubles (left, right) rounded to eight floats of each
+    // channel, four at a time.
+    static constexpr bool kRoundsFloatPairs = true;
+    static void roundPairs(const double* pairs, float* left, float* right) noexcept {
         for (int i = 0; i < 8; i += 4) {
             const __m128 low = _mm256_cvtpd_ps(_mm256_load_pd(pairs + 2 * i));
             const __m128 high = _mm256_cvtpd_ps(_mm256_load_pd(pairs + 2 * i + 4));

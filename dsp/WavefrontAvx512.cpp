@@ -57,18 +57,10 @@ struct Avx512Ops {
         return _mm512_permutex2var_pd(_mm512_castpd128_pd512(head), order, previous);
     }
 
-    // Eight float samples of each channel as eight pairs of doubles, and back.
-    // (The conversions in their masked forms, for the reason given at pickLanes.)
-    static constexpr bool kWideFloatPairs = true;
-    static void widenPairs(const float* left, const float* right, double* pairs) noexcept {
-        const Vec l = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(left));
-        const Vec r = _mm512_maskz_cvtps_pd(0xFF, _mm256_loadu_ps(right));
-        _mm512_store_pd(pairs,
-                        _mm512_permutex2var_pd(l, _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11), r));
-        _mm512_store_pd(
-            pairs + 8, _mm512_permutex2var_pd(l, _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15), r));
-    }
-    static void narrowPairs(const double* pairs, float* left, float* right) noexcept {
+    // Eight pairs of doubles (left, right) rounded to eight floats of each
+    // channel. (The conversion in its masked form, for the reason given at pickLanes.)
+    static constexpr bool kRoundsFloatPairs = true;
+    static void roundPairs(const double* pairs, float* left, float* right) noexcept {
         const Vec low = _mm512_load_pd(pairs);
         const Vec high = _mm512_load_pd(pairs + 8);
         const __m512i lefts = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);

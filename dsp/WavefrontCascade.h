@@ -285,61 +285,51 @@ private:
         }
     }
 
-    // How a step takes its input and leaves its output: one sample at a time,
-    // checking which lanes are within their samples (kMasked) or knowing that
-    // all are (kSteady), or from and into the pairs of a chunk (kChunked).
+    // How a step leaves its output: into the host's buffers, checking which
+    // lanes are within their samples (kMasked) or knowing that all are
+    // (kSteady), or into the pairs of a chunk (kChunked).
     enum Mode { kMasked, kSteady, kChunked };
 
-    // Float buffers: widening each sample and rounding each output on its own
-    // costs an unpack and a conversion each way, in the pipes the recurrence
-    // needs. Where the family can, the steady steps go in chunks: the samples
-    // of kChunk steps are widened at once into pairs of doubles (one pair per
-    // step, left then right), and the chunk's outputs rounded at once from
-    // theirs. Samples are read before any output at their place or after it
-    // is written, so a buffer may be input and output of either channel.
-    static constexpr bool kChunks = std::is_same_v<Sample, float> && Ops::kWideFloatPairs;
+    // Float buffers: rounding each output on its own costs a conversion and
+    // an extraction, in the pipes the recurrence needs. Where the family can,
+    // the steady steps go in chunks of kChunk steps whose outputs are kept as
+    // pairs of doubles (one a step, left then right) and rounded all at once,
+    // with full-width conversions, while the next chunk runs. An output is
+    // never written before the sample at its place is read, so a buffer may
+    // still be input and output of either channel. (Widening the samples in
+    // chunks as well gained nothing.)
+    static constexpr bool kChunks = std::is_same_v<Sample, float> && Ops::kRoundsFloatPairs;
 
     // Runs the chunks that fit from step t on, and answers the step after them.
     WAVEFRONT_INLINE int chunks(int t, int end) noexcept {
         if constexpr (kChunks) {
             static_assert(kChunk % kUnroll == 0, "a chunk is whole runs of steps");
-            // Kept apart from the pipeline, whose arrays must stay in registers.
-            // Two of each: the next chunk's samples are widened, and the last
-            // chunk's outputs rounded, while a chunk runs, so that no load waits
-            // for the stores just made to its pairs.
-            alignas(64) double heads[2][2 * kChunk];
+            // Kept apart from the pipeline, whose arrays must stay in registers;
+            // two, so that no load waits for the stores just made to its pairs.
             alignas(64) double ys[2][2 * kChunk];
-            if (t + kChunk > end) return t;
-            widen(t, heads[0]);
             int at = 0;
             for (; t + kChunk <= end; t += kChunk, at ^= 1) {
-                if (t + 2 * kChunk <= end) widen(t + kChunk, heads[at ^ 1]);
-                chunkRuns(t, heads[at], ys[at],
-                          std::make_integer_sequence<int, kChunk / kUnroll>());
-                if (t > lastStart) narrow(t - kChunk, ys[at ^ 1]);
+                chunkRuns(t, ys[at], std::make_integer_sequence<int, kChunk / kUnroll>());
+                if (t > lastStart) round(t - kChunk, ys[at ^ 1]);
             }
-            narrow(t - kChunk, ys[at ^ 1]);
+            if (t > lastStart) round(t - kChunk, ys[at ^ 1]);
         }
         return t;
     }
 
-    WAVEFRONT_INLINE void widen(int t, double* heads) const noexcept {
-        for (int i = 0; i < kChunk; i += 8) {
-            Ops::widenPairs(in[0] + t + i, in[1] + t + i, heads + 2 * i);
-        }
-    }
-    WAVEFRONT_INLINE void narrow(int t, const double* ys) const noexcept {
+    // The outputs of the chunk that began at step t into the host's buffers.
+    WAVEFRONT_INLINE void round(int t, const double* ys) const noexcept {
         const int n = t - lastStart;
         for (int i = 0; i < kChunk; i += 8) {
-            Ops::narrowPairs(ys + 2 * i, out[0] + n + i, out[1] + n + i);
+            Ops::roundPairs(ys + 2 * i, out[0] + n + i, out[1] + n + i);
         }
     }
 
     template <int... kRun>
-    WAVEFRONT_INLINE void chunkRuns(int t, const double* heads, double* ys,
+    WAVEFRONT_INLINE void chunkRuns(int t, double* ys,
                                     std::integer_sequence<int, kRun...>) noexcept {
         (stepRun<kChunked>(t + kRun * kUnroll, std::make_integer_sequence<int, kUnroll>(),
-                           heads + 2 * kRun * kUnroll, ys + 2 * kRun * kUnroll),
+                           ys + 2 * kRun * kUnroll),
          ...);
     }
 
@@ -349,8 +339,8 @@ private:
     // so nothing is copied from one register to another. (Steady stretches
     // are whole runs; elsewhere a single step is followed by the copies.)
     static constexpr int kUnroll = std::lcm(2, kSkew);
-    // Steps in a chunk (float buffers): whole runs, and whole widenings of
-    // eight samples.
+    // Steps in a chunk (float buffers): whole runs, and whole roundings of
+    // eight outputs.
     static constexpr int kChunk = std::lcm(kUnroll, 8);
 
     template <Mode kMode>
@@ -384,26 +374,22 @@ private:
         }
     }
 
-    // A chunked run takes its samples from heads and leaves its outputs in
-    // ys, a pair a step.
+    // A chunked run leaves its outputs in ys, a pair a step.
     template <Mode kMode, int... kStep>
     WAVEFRONT_INLINE void stepRun(int t, std::integer_sequence<int, kStep...>,
-                                  const double* heads = nullptr, double* ys = nullptr) noexcept {
+                                  double* ys = nullptr) noexcept {
         (step<kMode>(t + kStep, kStep % 2 == 0 ? w1 : w2, kStep % 2 == 0 ? w2 : w1,
-                     outputs[kStep % kSkew], heads, ys, kStep),
+                     outputs[kStep % kSkew], ys, kStep),
          ...);
     }
 
     // made holds what every section made kSkew steps ago, and then what it makes now.
     template <Mode kMode>
     WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made,
-                               const double* heads = nullptr, double* ys = nullptr,
-                               int slot = 0) noexcept {
+                               double* ys = nullptr, int slot = 0) noexcept {
         constexpr bool kAllLive = kMode != kMasked;
         Head head = _mm_setzero_pd();
-        if constexpr (kMode == kChunked) {
-            head = _mm_load_pd(heads + 2 * slot);
-        } else if (kAllLive || t < frames) {
+        if (kAllLive || t < frames) {
             head = loadHead(t);
         }
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);

@@ -18,9 +18,9 @@ struct Sse2Ops {
     static constexpr int kRegisterVectors = 4;
     static constexpr int kSkewOneFrom = 5;
     static constexpr int kShortSkewOneFrom = 99;
-    // Float samples are widened and rounded one step at a time: conversions
-    // two lanes wide would cost as much in chunks.
-    static constexpr bool kWideFloatPairs = false;
+    // Float outputs are rounded one step at a time: conversions two lanes
+    // wide would cost as much in chunks.
+    static constexpr bool kRoundsFloatPairs = false;
 
     static Vec load(const double* p) noexcept { return _mm_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm_storeu_pd(p, v); }
