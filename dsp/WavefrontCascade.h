@@ -151,6 +151,7 @@ public:
         }
         Wavefront pipeline(lanes, count, in, out, frames);
         pipeline.runSteps();
+        pipeline.exchangeHeldStates(pipeline.lastStart % 2 == 0);
         pipeline.storeState(lanes);
     }
 
@@ -199,14 +200,18 @@ private:
         return Ops::setr(value(kLane)...);
     }
 
-    // Per lane, the step at which its section takes sample 0.
+    // Per lane, the step at which its section takes sample 0, and whether
+    // that step is odd (1.0) or even (0.0).
     struct Starts {
         double lane[Layout::kLanes];
+        double odd[Layout::kLanes];
     };
     static constexpr Starts startsOfLanes() noexcept {
         Starts starts{};
         for (int lane = 0; lane < Layout::kLanes; ++lane) {
-            starts.lane[lane] = static_cast<double>(kSkew * Layout::sectionAt(lane));
+            const int step = kSkew * Layout::sectionAt(lane);
+            starts.lane[lane] = static_cast<double>(step);
+            starts.odd[lane] = static_cast<double>(step % 2);
         }
         return starts;
     }
@@ -235,6 +240,28 @@ private:
             start[j] = Ops::load(kStarts.lane + at);
 #pragma GCC unroll 32
             for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
+        }
+        exchangeHeldStates(true);
+    }
+
+    // A lane outside its samples is held: a step leaves both its values where
+    // they are (finish), and so, as the two arrays change roles, they change
+    // meaning. A lane is held for its first start steps and, after its last
+    // sample, for lastStart - start more. So the lanes whose start is odd
+    // exchange them before the first step, and those held an odd number of
+    // steps at the end exchange them after the last. (With an even skew every
+    // start is even and nothing moves.)
+    WAVEFRONT_INLINE void exchangeHeldStates(bool oddStarts) noexcept {
+        if constexpr (kSkew % 2 == 1) {
+            const Vec half = Ops::set1(0.5);
+#pragma GCC unroll 32
+            for (int j = 0; j < kVectors; ++j) {
+                const Vec odd = Ops::load(kStarts.odd + j * Ops::kWidth);
+                const Mask exchange = oddStarts ? Ops::greater(odd, half) : Ops::greater(half, odd);
+                const Vec s1 = w1[j];
+                w1[j] = Ops::select(exchange, w2[j], s1);
+                w2[j] = Ops::select(exchange, s1, w2[j]);
+            }
         }
     }
 
@@ -475,22 +502,21 @@ private:
     }
 
     // y = (b2 s2 + b1 s1) + b0 w into made, and the new state: the new s1
-    // goes where s2 was, the new s2 (the old s1) where s1 was. Outside the
-    // steady steps, lanes outside their samples keep their state: those whose
-    // section has not taken sample 0 yet (start > t) and those that took their
-    // last (start <= t - frames).
+    // goes where s2 was, the new s2 (the old s1) stays where s1 was. Outside
+    // the steady steps, lanes outside their samples are held, their values
+    // left where they are (see exchangeHeldStates): those whose section has
+    // not taken sample 0 yet (start > t) and those that took their last
+    // (start <= t - frames).
     template <bool kAllLive>
-    WAVEFRONT_INLINE void finish(int j, Vec w, Vectors& s1Now, Vectors& s2Now, Vectors& made,
-                                 Vec now, Vec lastSample) noexcept {
+    WAVEFRONT_INLINE void finish(int j, Vec w, const Vectors& s1Now, Vectors& s2Now,
+                                 Vectors& made, Vec now, Vec lastSample) noexcept {
         const Vec s1 = s1Now[j];
         const Vec s2 = s2Now[j];
         made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)), Ops::mul(b0[j], w));
         if constexpr (kAllLive) {
             s2Now[j] = w;
         } else {
-            const Mask live = Ops::live(start[j], now, lastSample);
-            s2Now[j] = Ops::select(live, w, s1);
-            s1Now[j] = Ops::select(live, s1, s2);
+            s2Now[j] = Ops::select(Ops::live(start[j], now, lastSample), w, s2);
         }
     }
 

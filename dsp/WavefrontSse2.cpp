@@ -35,6 +35,8 @@ struct Sse2Ops {
     static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
         return _mm_and_pd(_mm_cmple_pd(start, t), _mm_cmpgt_pd(start, tMinusFrames));
     }
+    // Lanes where a > b.
+    static Mask greater(Vec a, Vec b) noexcept { return _mm_cmpgt_pd(a, b); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
         return _mm_or_pd(_mm_and_pd(live, ifLive), _mm_andnot_pd(live, otherwise));
     }
