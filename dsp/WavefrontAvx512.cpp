@@ -34,6 +34,8 @@ struct Avx512Ops {
         return _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(start, t, _CMP_LE_OQ), start,
                                        tMinusFrames, _CMP_GT_OQ);
     }
+    // a - b in the live lanes, otherwise elsewhere.
+    static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept { return _mm512_mask_sub_pd(otherwise, live, a, b); }
     // Lanes where a > b.
     static Mask greater(Vec a, Vec b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static Vec select(Mask live, Vec ifLive, Vec otherwise) noexcept {

@@ -426,11 +426,12 @@ private:
             Vec w[kVectors];
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                w[j] = recurrence(j, j == 0 ? taken : made[j - 1], s1Now, s2Now);
+                w[j] = recurrence<kAllLive>(j, j == 0 ? taken : made[j - 1], s1Now, s2Now, now,
+                                            lastSample);
             }
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                finish<kAllLive>(j, w[j], s1Now, s2Now, made, now, lastSample);
+                finish(j, w[j], s1Now, s2Now, made);
             }
         } else if constexpr (kInRegisters) {
 #pragma GCC unroll 16
@@ -485,7 +486,7 @@ private:
     WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
                                  Vec now, Vec lastSample) noexcept {
         const Vec next = made[j];
-        finish<kAllLive>(j, recurrence(j, x, s1Now, s2Now), s1Now, s2Now, made, now, lastSample);
+        finish(j, recurrence<kAllLive>(j, x, s1Now, s2Now, now, lastSample), s1Now, s2Now, made);
         return next;
     }
 
@@ -495,29 +496,32 @@ private:
     // (With two vectors that order is slower.)
     static constexpr int kRecurrencesFirstFrom = 3;
 
-    // w = (x - a1 s1) - a2 s2
-    WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now,
-                                    const Vectors& s2Now) const noexcept {
-        return Ops::sub(Ops::sub(x, Ops::mul(a1[j], s1Now[j])), Ops::mul(a2[j], s2Now[j]));
+    // w = (x - a1 s1) - a2 s2. Outside the steady steps, lanes outside their
+    // samples are held and answer their s2 instead, so that their values stay
+    // where they are (see exchangeHeldStates): those whose section has not
+    // taken sample 0 yet (start > t) and those that took their last
+    // (start <= t - frames). Where the family can, that choice is part of the
+    // subtraction, which keeps it off the recurrence's path.
+    template <bool kAllLive>
+    WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now, const Vectors& s2Now,
+                                    Vec now, Vec lastSample) const noexcept {
+        const Vec t = Ops::sub(x, Ops::mul(a1[j], s1Now[j]));
+        const Vec q = Ops::mul(a2[j], s2Now[j]);
+        if constexpr (kAllLive) {
+            return Ops::sub(t, q);
+        } else {
+            return Ops::subWhere(Ops::live(start[j], now, lastSample), t, q, s2Now[j]);
+        }
     }
 
-    // y = (b2 s2 + b1 s1) + b0 w into made, and the new state: the new s1
-    // goes where s2 was, the new s2 (the old s1) stays where s1 was. Outside
-    // the steady steps, lanes outside their samples are held, their values
-    // left where they are (see exchangeHeldStates): those whose section has
-    // not taken sample 0 yet (start > t) and those that took their last
-    // (start <= t - frames).
-    template <bool kAllLive>
+    // y = (b2 s2 + b1 s1) + b0 w into made, and the new state: the new s1 (w)
+    // goes where s2 was, the new s2 (the old s1) stays where s1 was.
     WAVEFRONT_INLINE void finish(int j, Vec w, const Vectors& s1Now, Vectors& s2Now,
-                                 Vectors& made, Vec now, Vec lastSample) noexcept {
+                                 Vectors& made) noexcept {
         const Vec s1 = s1Now[j];
         const Vec s2 = s2Now[j];
         made[j] = Ops::add(Ops::add(Ops::mul(b2[j], s2), Ops::mul(b1[j], s1)), Ops::mul(b0[j], w));
-        if constexpr (kAllLive) {
-            s2Now[j] = w;
-        } else {
-            s2Now[j] = Ops::select(Ops::live(start[j], now, lastSample), w, s2);
-        }
+        s2Now[j] = w;
     }
 
     // Element index of vectors, an index known only at run time. Arrays kept
