@@ -242,6 +242,10 @@ private:
             for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
         }
         exchangeHeldStates(true);
+        if constexpr (kEarlyProducts) {
+#pragma GCC unroll 32
+            for (int j = 0; j < kVectors; ++j) a1s1[j] = Ops::mul(a1[j], w1[j]);
+        }
     }
 
     // A lane outside its samples is held: a step leaves both its values where
@@ -504,15 +508,25 @@ private:
     // subtraction, which keeps it off the recurrence's path.
     template <bool kAllLive>
     WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now, const Vectors& s2Now,
-                                    Vec now, Vec lastSample) const noexcept {
-        const Vec t = Ops::sub(x, Ops::mul(a1[j], s1Now[j]));
+                                    Vec now, Vec lastSample) noexcept {
         const Vec q = Ops::mul(a2[j], s2Now[j]);
+        const Vec t = Ops::sub(x, kEarlyProducts ? a1s1[j] : Ops::mul(a1[j], s1Now[j]));
+        Vec w;
         if constexpr (kAllLive) {
-            return Ops::sub(t, q);
+            w = Ops::sub(t, q);
         } else {
-            return Ops::subWhere(Ops::live(start[j], now, lastSample), t, q, s2Now[j]);
+            w = Ops::subWhere(Ops::live(start[j], now, lastSample), t, q, s2Now[j]);
         }
+        if constexpr (kEarlyProducts) a1s1[j] = Ops::mul(a1[j], w);
+        return w;
     }
+
+    // In kernels of one vector with a skew of two, the recurrence's next
+    // product, a1 w, is made right after w, ahead of the work that can wait,
+    // so that a machine that runs the oldest work first runs it first (floats
+    // 3 to 6 % faster). With more vectors the registers it takes cost more,
+    // and with a skew of three it gained nothing.
+    static constexpr bool kEarlyProducts = kVectors == 1 && kSkew != 3;
 
     // y = (b2 s2 + b1 s1) + b0 w into made, and the new state: the new s1 (w)
     // goes where s2 was, the new s2 (the old s1) stays where s1 was.
@@ -550,6 +564,7 @@ private:
 
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
     Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
+    Vec a1s1[kVectors];              // a1 w[n-1] (kEarlyProducts)
     Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
     Vec start[kVectors];             // per lane, the step at which its section takes sample 0
 };
