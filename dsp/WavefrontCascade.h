@@ -249,8 +249,8 @@ private:
     }
 
     // A lane outside its samples is held: a step leaves both its values where
-    // they are (finish), and so, as the two arrays change roles, they change
-    // meaning. A lane is held for its first start steps and, after its last
+    // they are (recurrence), and so, as the two arrays change roles, they
+    // change meaning. A lane is held for its first start steps and, after its last
     // sample, for lastStart - start more. So the lanes whose start is odd
     // exchange them before the first step, and those held an odd number of
     // steps at the end exchange them after the last. (With an even skew every
