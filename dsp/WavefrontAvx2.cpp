@@ -34,7 +34,9 @@ struct Avx2Ops {
                              _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ));
     }
     // a - b in the live lanes, otherwise elsewhere.
-    static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept { return select(live, sub(a, b), otherwise); }
+    static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
+        return select(live, sub(a, b), otherwise);
+    }
     // Lanes where a > b.
     static Mask greater(Vec a, Vec b) noexcept { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {

@@ -36,7 +36,9 @@ struct Sse2Ops {
         return _mm_and_pd(_mm_cmple_pd(start, t), _mm_cmpgt_pd(start, tMinusFrames));
     }
     // a - b in the live lanes, otherwise elsewhere.
-    static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept { return select(live, sub(a, b), otherwise); }
+    static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
+        return select(live, sub(a, b), otherwise);
+    }
     // Lanes where a > b.
     static Mask greater(Vec a, Vec b) noexcept { return _mm_cmpgt_pd(a, b); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
