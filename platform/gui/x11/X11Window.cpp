@@ -65,7 +65,10 @@ X11Popup::~X11Popup() {
     XUngrabPointer(owner.display, CurrentTime);
     XFreeGC(owner.display, gc);
     XDestroyWindow(owner.display, popup);
-    XFlush(owner.display);
+    // Synced, not just flushed: the window is gone for every other client
+    // (a host looking at the screen) once the menu returns, and an error in
+    // its destruction still reaches the trap.
+    trap.sync();
 }
 
 void X11Popup::show(const PixelBuffer& picture) {
