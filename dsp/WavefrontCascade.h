@@ -40,21 +40,24 @@ void runScalarStereoFloat(CascadeLanes& lanes, int count, const float* const* in
 namespace {
 
 // A lane is one section of one channel. At step t, section k works on sample
-// t - kSkew * k, so within a step no lane waits for another: every section of
-// every channel advances at once, each lane doing exactly the operations of the
-// scalar recurrence in the same order (the output is the same bits), and the
-// output of section k - 1 reaches section k kSkew steps after it was made,
-// which hides the latency of moving it between lanes.
+// t - start(k), where start grows with k, so within a step no lane waits for
+// another: every section of every channel advances at once, each lane doing
+// exactly the operations of the scalar recurrence in the same order (the
+// output is the same bits), and the output of section k - 1 reaches section k
+// some steps after it was made (the skew), which hides the latency of moving
+// it between lanes.
 //
 // Lanes are laid out so that moving an output on costs nothing but one shift
 // a step: section k sits in vector k % kVectors, group k / kVectors (a group is
 // one lane per channel), so its input comes from the same group of the vector
 // before, and the first vector takes the last vector's groups one group up,
 // with the new input samples in group 0. Lanes behind the last section are
-// downstream of everything and their results are thrown away.
+// downstream of everything and their results are thrown away. An output
+// handed to the next vector takes kInnerSkew steps, one handed from the last
+// vector to the first (a shift as well) kSkew steps.
 //
-// A call runs frames + kSkew * (count - 1) steps. In the first and the last
-// kSkew * (count - 1) of them some lanes are outside their samples: they
+// A call runs frames + start(count - 1) steps. In the first and the last
+// start(count - 1) of them some lanes are outside their samples: they
 // compute from values that are thrown away (and feed only lanes outside their
 // samples too), and a mask keeps their state. Short blocks, even shorter than
 // this fill, work the same way, and the state left behind is the reference's.
@@ -134,7 +137,8 @@ private:
 
 // Sample is the type of the host's buffers: each input sample is widened to
 // double as it is taken and each output rounded to float as it is stored.
-template <class Ops, int kChannels, int kVectors, int kSkew, class Sample = double>
+template <class Ops, int kChannels, int kVectors, int kSkew, class Sample = double,
+          int kInnerSkew = kSkew>
 class Wavefront {
 public:
     static void run(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
@@ -156,6 +160,8 @@ public:
     }
 
     static_assert(kSkew >= 1 && kSkew <= 3, "the step runs hand outputs on for a skew of 1 to 3");
+    static_assert(kInnerSkew == kSkew || (kInnerSkew == 1 && kSkew == 2),
+                  "an inner skew of its own is one step, within a skew of two");
 
 private:
     using Vec = typename Ops::Vec;
@@ -200,6 +206,13 @@ private:
         return Ops::setr(value(kLane)...);
     }
 
+    // The step at which section k takes sample 0: k hand-overs, k / kVectors
+    // of them from the last vector to the first.
+    static constexpr int startOf(int k) noexcept {
+        return kInnerSkew * (k - k / kVectors) + kSkew * (k / kVectors);
+    }
+    static constexpr bool kOddStarts = kSkew % 2 == 1 || (kInnerSkew % 2 == 1 && kVectors > 1);
+
     // Per lane, the step at which its section takes sample 0, and whether
     // that step is odd (1.0) or even (0.0).
     struct Starts {
@@ -209,7 +222,7 @@ private:
     static constexpr Starts startsOfLanes() noexcept {
         Starts starts{};
         for (int lane = 0; lane < Layout::kLanes; ++lane) {
-            const int step = kSkew * Layout::sectionAt(lane);
+            const int step = startOf(Layout::sectionAt(lane));
             starts.lane[lane] = static_cast<double>(step);
             starts.odd[lane] = static_cast<double>(step % 2);
         }
@@ -224,7 +237,7 @@ private:
           out(output),
           count(sectionCount),
           frames(frameCount),
-          lastStart(kSkew * (sectionCount - 1)),
+          lastStart(startOf(sectionCount - 1)),
           lastVector((sectionCount - 1) % kVectors),
           pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)) {
 #pragma GCC unroll 32
@@ -256,7 +269,7 @@ private:
     // steps at the end exchange them after the last. (With an even skew every
     // start is even and nothing moves.)
     WAVEFRONT_INLINE void exchangeHeldStates(bool oddStarts) noexcept {
-        if constexpr (kSkew % 2 == 1) {
+        if constexpr (kOddStarts) {
             const Vec half = Ops::set1(0.5);
 #pragma GCC unroll 32
             for (int j = 0; j < kVectors; ++j) {
@@ -301,8 +314,8 @@ private:
     // Within a vector, the lane bits of each channel.
     static constexpr int kChannelLanes[2] = {kChannels == 1 ? 0xFF : 0x55, 0xAA};
 
-    // Section k takes sample 0 at step kSkew * k and its last sample at step
-    // kSkew * k + frames - 1; outputs come from step lastStart on. In between,
+    // Section k takes sample 0 at step start(k) and its last sample at step
+    // start(k) + frames - 1; outputs come from step lastStart on. In between,
     // the steady steps read inputs, write outputs and need no masks; the
     // steps around them check at each step what they have to do.
     WAVEFRONT_INLINE void runSteps() noexcept {
@@ -393,7 +406,7 @@ private:
     // A step outside a run, then the copies that give the register arrays
     // their roles back.
     WAVEFRONT_INLINE void stepAndRotate(int t) noexcept {
-        step<kMasked>(t, w1, w2, outputs[0]);
+        step<kMasked>(t, w1, w2, outputs[0], outputs[kSkew - 1]);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const Vec older = w2[j];
@@ -410,14 +423,18 @@ private:
     WAVEFRONT_INLINE void stepRun(int t, std::integer_sequence<int, kStep...>,
                                   double* ys = nullptr) noexcept {
         (step<kMode>(t + kStep, kStep % 2 == 0 ? w1 : w2, kStep % 2 == 0 ? w2 : w1,
-                     outputs[kStep % kSkew], ys, kStep),
+                     outputs[kStep % kSkew], outputs[(kStep + 1) % kSkew], ys, kStep),
          ...);
     }
 
-    // made holds what every section made kSkew steps ago, and then what it makes now.
+    // made holds what every section made kSkew steps ago, and then what it
+    // makes now; previous what it made in the step before. Vectors after the
+    // first take theirs from made, or with an inner skew of one from previous.
     template <Mode kMode>
     WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made,
-                               double* ys = nullptr, int slot = 0) noexcept {
+                               const Vectors& previous, double* ys = nullptr,
+                               int slot = 0) noexcept {
+        const Vectors& handed = kInnerSkew == kSkew ? made : previous;
         constexpr bool kAllLive = kMode != kMasked;
         Head head = _mm_setzero_pd();
         if (kAllLive || t < frames) {
@@ -430,7 +447,7 @@ private:
             Vec w[kVectors];
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                w[j] = recurrence<kAllLive>(j, j == 0 ? taken : made[j - 1], s1Now, s2Now, now,
+                w[j] = recurrence<kAllLive>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, now,
                                             lastSample);
             }
 #pragma GCC unroll 16
@@ -440,11 +457,11 @@ private:
         } else if constexpr (kInRegisters) {
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, now, lastSample);
+                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
             }
         } else {
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, now, lastSample);
+                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
             }
         }
         if (kAllLive || t >= lastStart) {
@@ -485,11 +502,11 @@ private:
     }
 
     // Vector j of a step: takes x, its input, and answers the input of vector
-    // j + 1 (what vector j made kSkew steps ago), before it makes its own.
+    // j + 1 (what vector j made kInnerSkew steps ago), before it makes its own.
     template <bool kAllLive>
     WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
-                                 Vec now, Vec lastSample) noexcept {
-        const Vec next = made[j];
+                                 const Vectors& handed, Vec now, Vec lastSample) noexcept {
+        const Vec next = handed[j];
         finish(j, recurrence<kAllLive>(j, x, s1Now, s2Now, now, lastSample), s1Now, s2Now, made);
         return next;
     }
@@ -569,33 +586,48 @@ private:
     Vec start[kVectors];             // per lane, the step at which its section takes sample 0
 };
 
-// A call spends kSkew * (count - 1) steps filling and draining the pipeline,
-// and outside the steady steps every lane is masked. On blocks shorter than
-// this, that can cost more than a smaller skew loses in each step, so some
-// kernels run with kShortSkew there and with kSkew from this length on.
+// A call spends start(count - 1) steps filling and draining the pipeline, and
+// outside the steady steps every lane is masked. On blocks shorter than this,
+// that can cost more than smaller skews lose in each step, so some kernels run
+// with kShortSkew and kShortInnerSkew there and with kSkew from this length on.
 constexpr int kShortBlockFrames = 96;
 
-template <class Ops, int kChannels, int kVectors, int kShortSkew, int kSkew, class Sample>
+template <class Ops, int kChannels, int kVectors, int kShortSkew, int kShortInnerSkew, int kSkew,
+          class Sample>
 void runByLength(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
                  int frames) noexcept {
-    if (kShortSkew != kSkew && frames < kShortBlockFrames) {
-        Wavefront<Ops, kChannels, kVectors, kShortSkew, Sample>::run(lanes, count, in, out, frames);
-    } else {
-        Wavefront<Ops, kChannels, kVectors, kSkew, Sample>::run(lanes, count, in, out, frames);
+    if constexpr (kShortSkew != kSkew || kShortInnerSkew != kSkew) {
+        if (frames < kShortBlockFrames) {
+            Wavefront<Ops, kChannels, kVectors, kShortSkew, Sample, kShortInnerSkew>::run(
+                lanes, count, in, out, frames);
+            return;
+        }
     }
+    Wavefront<Ops, kChannels, kVectors, kSkew, Sample>::run(lanes, count, in, out, frames);
 }
 
-template <class Ops, int kVectors, int kShortSkew, int kSkew>
+template <class Ops, int kVectors, int kShortSkew, int kShortInnerSkew, int kSkew>
 void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int frames) noexcept {
-    runByLength<Ops, 1, kVectors, kShortSkew, kSkew, double>(lanes, count, &in, &out, frames);
+    runByLength<Ops, 1, kVectors, kShortSkew, kShortInnerSkew, kSkew, double>(lanes, count, &in,
+                                                                              &out, frames);
 }
 
 // The kernels of one instruction set. Vector counts come in steps (1 to 4, then
 // 6, 8, 12 and 16), each a kernel with its state in registers where they
 // suffice; a count between two steps runs with spare lanes. Small vector counts
 // are bound by the latency of one section's recurrence and take a skew of two
-// steps; from Ops::kSkewOneFrom vectors on the work itself is the bound, and
-// from Ops::kShortSkewOneFrom on it is for short blocks (stereo). In a kernel
+// steps; from Ops::kSkewOneFrom vectors on the work itself is the bound.
+//
+// With a skew of one everywhere, the outputs going round the vectors (made,
+// handed on to the next vector, the shift into the first) take longer than the
+// steps that carry them: a multiply and an addition for the output, two
+// subtractions for the next w, in every vector, and the shift once. With two
+// vectors or more, short blocks hand on within the vectors in one step and
+// take two steps only from the last vector to the first: the fill is about
+// half as long as with a skew of two, and the round of kVectors + 1 steps
+// still covers those latencies (3 to 14 % faster than a skew of one or of two
+// at 32 and 64 frames; from 512 frames on it was no faster, and with three
+// vectors or more slower). In a kernel
 // of one vector every hand-over crosses lanes: the output (a multiply and an
 // add after w) and the shift take about as long as two steps of the
 // recurrence, so any delay in scheduling them stalls it. A skew of three
@@ -623,13 +655,12 @@ private:
             kVectors == 1 && kGroups > 1 && std::is_same_v<Sample, double>;
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kSkewThree ? 3 : 2;
         constexpr bool kLongFill = kSkewThree && kGroups > 2;
-        constexpr bool kShortSkewOne =
-            kChannels == 2 && kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom;
-        constexpr int kShortSkew = kLongFill ? 2 : kShortSkewOne ? 1 : kSkew;
+        constexpr int kShortSkew = kLongFill ? 2 : kSkew;
+        constexpr int kShortInnerSkew = kShortSkew == 2 && kVectors > 1 ? 1 : kShortSkew;
         if constexpr (kChannels == 1) {
-            return &runMono<Ops, kVectors, kShortSkew, kSkew>;
+            return &runMono<Ops, kVectors, kShortSkew, kShortInnerSkew, kSkew>;
         } else {
-            return &runByLength<Ops, 2, kVectors, kShortSkew, kSkew, Sample>;
+            return &runByLength<Ops, 2, kVectors, kShortSkew, kShortInnerSkew, kSkew, Sample>;
         }
     }
 
