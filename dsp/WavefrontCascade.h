@@ -627,7 +627,9 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
 // half as long as with a skew of two, and the round of kVectors + 1 steps
 // still covers those latencies (3 to 14 % faster than a skew of one or of two
 // at 32 and 64 frames; from 512 frames on it was no faster, and with three
-// vectors or more slower). In a kernel
+// vectors or more slower). From Ops::kShortSkewOneFrom vectors on, short
+// blocks take a skew of one even so (stereo): the step is bound by the work,
+// and the shorter fill wins at 32 frames. In a kernel
 // of one vector every hand-over crosses lanes: the output (a multiply and an
 // add after w) and the shift take about as long as two steps of the
 // recurrence, so any delay in scheduling them stalls it. A skew of three
@@ -655,7 +657,9 @@ private:
             kVectors == 1 && kGroups > 1 && std::is_same_v<Sample, double>;
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kSkewThree ? 3 : 2;
         constexpr bool kLongFill = kSkewThree && kGroups > 2;
-        constexpr int kShortSkew = kLongFill ? 2 : kSkew;
+        constexpr bool kShortSkewOne =
+            kChannels == 2 && kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom;
+        constexpr int kShortSkew = kLongFill ? 2 : kShortSkewOne ? 1 : kSkew;
         constexpr int kShortInnerSkew = kShortSkew == 2 && kVectors > 1 ? 1 : kShortSkew;
         if constexpr (kChannels == 1) {
             return &runMono<Ops, kVectors, kShortSkew, kShortInnerSkew, kSkew>;
