@@ -618,6 +618,15 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
 // are bound by the latency of one section's recurrence and take a skew of two
 // steps; from Ops::kSkewOneFrom vectors on the work itself is the bound.
 //
+// In a kernel of one vector every hand-over crosses lanes: the output (a
+// multiply and an add after w) and the shift take about as long as two steps
+// of the recurrence, so any delay in scheduling them stalls it. On 64-bit
+// buffers a skew of three leaves them a step to spare, and with two vectors
+// it does the same for the round of hand-overs through both (2 to 4 % faster
+// from 512 frames on); on short blocks, the longer fill of more than two
+// sections costs more than that wins. (On float buffers a skew of three gains
+// nothing, with the conversions made a step at a time or in chunks.)
+//
 // With a skew of one everywhere, the outputs going round the vectors (made,
 // handed on to the next vector, the shift into the first) take longer than the
 // steps that carry them: a multiply and an addition for the output, two
@@ -629,13 +638,7 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
 // at 32 and 64 frames; from 512 frames on it was no faster, and with three
 // vectors or more slower). From Ops::kShortSkewOneFrom vectors on, short
 // blocks take a skew of one even so (stereo): the step is bound by the work,
-// and the shorter fill wins at 32 frames. In a kernel
-// of one vector every hand-over crosses lanes: the output (a multiply and an
-// add after w) and the shift take about as long as two steps of the
-// recurrence, so any delay in scheduling them stalls it. A skew of three
-// leaves them a step to spare; on short blocks, the longer fill of more than
-// two groups costs more than that wins. (On float buffers a skew of three
-// gains nothing, with the conversions made a step at a time or in chunks.)
+// and the shorter fill wins at 32 frames.
 template <class Ops>
 class WavefrontFamily {
 public:
@@ -653,10 +656,9 @@ private:
     template <int kChannels, int kVectors, class Sample>
     static auto entry() noexcept {
         constexpr int kGroups = Ops::kWidth / kChannels;
-        constexpr bool kSkewThree =
-            kVectors == 1 && kGroups > 1 && std::is_same_v<Sample, double>;
+        constexpr bool kSkewThree = kVectors <= 2 && kGroups > 1 && std::is_same_v<Sample, double>;
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kSkewThree ? 3 : 2;
-        constexpr bool kLongFill = kSkewThree && kGroups > 2;
+        constexpr bool kLongFill = kSkewThree && kGroups * kVectors > 2;
         constexpr bool kShortSkewOne =
             kChannels == 2 && kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom;
         constexpr int kShortSkew = kLongFill ? 2 : kShortSkewOne ? 1 : kSkew;
