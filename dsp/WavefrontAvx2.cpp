@@ -37,6 +37,8 @@ struct Avx2Ops {
     static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
         return select(live, sub(a, b), otherwise);
     }
+    // Lanes where a <= b.
+    static Mask atMost(Vec a, Vec b) noexcept { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
     // Lanes where a > b.
     static Mask greater(Vec a, Vec b) noexcept { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {

@@ -38,6 +38,8 @@ struct Avx512Ops {
     static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
         return _mm512_mask_sub_pd(otherwise, live, a, b);
     }
+    // Lanes where a <= b.
+    static Mask atMost(Vec a, Vec b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
     // Lanes where a > b.
     static Mask greater(Vec a, Vec b) noexcept { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
     static Vec select(Mask live, Vec ifLive, Vec otherwise) noexcept {

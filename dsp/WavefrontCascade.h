@@ -316,23 +316,27 @@ private:
 
     // Section k takes sample 0 at step start(k) and its last sample at step
     // start(k) + frames - 1; outputs come from step lastStart on. In between,
-    // the steady steps read inputs, write outputs and need no masks; the
-    // steps around them check at each step what they have to do.
+    // the steady steps read inputs, write outputs and need no masks. Before
+    // them, in the fill, only sections yet to start are held, and after them,
+    // in the drain, only those past their last sample; a block shorter than
+    // the fill has steps with both, and checks at each step what to do.
     WAVEFRONT_INLINE void runSteps() noexcept {
         const int steadyEnd = lastStart + (frames - 1 - lastStart) / kUnroll * kUnroll;
         if (steadyEnd > lastStart) {
-            steps<kMasked>(0, lastStart);
+            steps<kFill>(0, lastStart);
             steps<kSteady>(chunks(lastStart, steadyEnd), steadyEnd);
-            steps<kMasked>(steadyEnd, frames + lastStart);
+            steps<kDrain>(steadyEnd, frames + lastStart);
         } else {
             steps<kMasked>(0, frames + lastStart);
         }
     }
 
-    // How a step leaves its output: into the host's buffers, checking which
-    // lanes are within their samples (kMasked) or knowing that all are
-    // (kSteady), or into the pairs of a chunk (kChunked).
-    enum Mode { kMasked, kSteady, kChunked };
+    // What a step checks: which lanes are within their samples, whether it
+    // has an input and an output (kMasked); only which lanes have started,
+    // with an input and no output (kFill); only which have not yet finished,
+    // with an output (kDrain). Or nothing, all lanes being live (kSteady),
+    // with the outputs into the pairs of a chunk (kChunked).
+    enum Mode { kMasked, kFill, kDrain, kSteady, kChunked };
 
     // Float buffers: rounding each output on its own costs a conversion and
     // an extraction, in the pipes the recurrence needs. Where the family can,
@@ -393,20 +397,24 @@ private:
         for (; t + kUnroll - 1 < to; t += kUnroll) {
             stepRun<kMode>(t, std::make_integer_sequence<int, kUnroll>());
         }
-        if constexpr (kMode == kMasked) {
+        if constexpr (!kAllLive<kMode>) {
             // Fewer than kUnroll steps are left; after a pair, at most one.
             if constexpr (kUnroll == 2) {
-                if (t < to) stepAndRotate(t);
+                if (t < to) stepAndRotate<kMode>(t);
             } else {
-                for (; t < to; ++t) stepAndRotate(t);
+                for (; t < to; ++t) stepAndRotate<kMode>(t);
             }
         }
     }
 
+    template <Mode kMode>
+    static constexpr bool kAllLive = kMode == kSteady || kMode == kChunked;
+
     // A step outside a run, then the copies that give the register arrays
     // their roles back.
+    template <Mode kMode>
     WAVEFRONT_INLINE void stepAndRotate(int t) noexcept {
-        step<kMasked>(t, w1, w2, outputs[0], outputs[kSkew - 1]);
+        step<kMode>(t, w1, w2, outputs[0], outputs[kSkew - 1]);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const Vec older = w2[j];
@@ -435,9 +443,10 @@ private:
                                const Vectors& previous, double* ys = nullptr,
                                int slot = 0) noexcept {
         const Vectors& handed = kInnerSkew == kSkew ? made : previous;
-        constexpr bool kAllLive = kMode != kMasked;
         Head head = _mm_setzero_pd();
-        if (kAllLive || t < frames) {
+        if (kMode != kMasked && kMode != kDrain) {
+            head = loadHead(t);
+        } else if (t < frames) {
             head = loadHead(t);
         }
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
@@ -447,8 +456,8 @@ private:
             Vec w[kVectors];
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                w[j] = recurrence<kAllLive>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, now,
-                                            lastSample);
+                w[j] = recurrence<kMode>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, now,
+                                         lastSample);
             }
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
@@ -457,14 +466,14 @@ private:
         } else if constexpr (kInRegisters) {
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
+                taken = advance<kMode>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
             }
         } else {
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kAllLive>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
+                taken = advance<kMode>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
             }
         }
-        if (kAllLive || t >= lastStart) {
+        if (kMode == kMasked ? t >= lastStart : kMode != kFill) {
             const Vec last = vectorAt(made, lastVector);
             const Head y = Ops::template pickLanes<kChannels>(last, pick);
             if constexpr (kMode == kChunked) {
@@ -503,11 +512,11 @@ private:
 
     // Vector j of a step: takes x, its input, and answers the input of vector
     // j + 1 (what vector j made kInnerSkew steps ago), before it makes its own.
-    template <bool kAllLive>
+    template <Mode kMode>
     WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
                                  const Vectors& handed, Vec now, Vec lastSample) noexcept {
         const Vec next = handed[j];
-        finish(j, recurrence<kAllLive>(j, x, s1Now, s2Now, now, lastSample), s1Now, s2Now, made);
+        finish(j, recurrence<kMode>(j, x, s1Now, s2Now, now, lastSample), s1Now, s2Now, made);
         return next;
     }
 
@@ -523,19 +532,33 @@ private:
     // taken sample 0 yet (start > t) and those that took their last
     // (start <= t - frames). Where the family can, that choice is part of the
     // subtraction, which keeps it off the recurrence's path.
-    template <bool kAllLive>
+    template <Mode kMode>
     WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now, const Vectors& s2Now,
                                     Vec now, Vec lastSample) noexcept {
         const Vec q = Ops::mul(a2[j], s2Now[j]);
         const Vec t = Ops::sub(x, kEarlyProducts ? a1s1[j] : Ops::mul(a1[j], s1Now[j]));
         Vec w;
-        if constexpr (kAllLive) {
+        if constexpr (kAllLive<kMode>) {
             w = Ops::sub(t, q);
         } else {
-            w = Ops::subWhere(Ops::live(start[j], now, lastSample), t, q, s2Now[j]);
+            w = Ops::subWhere(liveLanes<kMode>(j, now, lastSample), t, q, s2Now[j]);
         }
         if constexpr (kEarlyProducts) a1s1[j] = Ops::mul(a1[j], w);
         return w;
+    }
+
+    // Lanes within their samples: start <= t and start > t - frames. In the
+    // fill no lane has taken its last sample yet, and in the drain every lane
+    // has taken its first, so there one comparison does.
+    template <Mode kMode>
+    WAVEFRONT_INLINE Mask liveLanes(int j, Vec now, Vec lastSample) const noexcept {
+        if constexpr (kMode == kFill) {
+            return Ops::atMost(start[j], now);
+        } else if constexpr (kMode == kDrain) {
+            return Ops::greater(start[j], lastSample);
+        } else {
+            return Ops::live(start[j], now, lastSample);
+        }
     }
 
     // In kernels of one vector with a skew of two, the recurrence's next

@@ -39,6 +39,8 @@ struct Sse2Ops {
     static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
         return select(live, sub(a, b), otherwise);
     }
+    // Lanes where a <= b.
+    static Mask atMost(Vec a, Vec b) noexcept { return _mm_cmple_pd(a, b); }
     // Lanes where a > b.
     static Mask greater(Vec a, Vec b) noexcept { return _mm_cmpgt_pd(a, b); }
     static Vec select(Vec live, Vec ifLive, Vec otherwise) noexcept {
