@@ -15,7 +15,6 @@ struct Avx2Ops {
     static constexpr int kWidth = 4;
     static constexpr int kRegisterVectors = 8;
     static constexpr int kSkewOneFrom = 4;
-    static constexpr int kShortSkewOneFrom = 99;
 
     static Vec load(const double* p) noexcept { return _mm256_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm256_storeu_pd(p, v); }

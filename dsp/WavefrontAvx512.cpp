@@ -15,7 +15,6 @@ struct Avx512Ops {
     static constexpr int kWidth = 8;
     static constexpr int kRegisterVectors = 8;
     static constexpr int kSkewOneFrom = 99;
-    static constexpr int kShortSkewOneFrom = 4;
 
     static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }
     static void store(double* p, Vec v) noexcept { _mm512_storeu_pd(p, v); }

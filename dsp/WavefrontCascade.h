@@ -657,11 +657,9 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
 // vectors or more, short blocks hand on within the vectors in one step and
 // take two steps only from the last vector to the first: the fill is about
 // half as long as with a skew of two, and the round of kVectors + 1 steps
-// still covers those latencies (3 to 14 % faster than a skew of one or of two
-// at 32 and 64 frames; from 512 frames on it was no faster, and with three
-// vectors or more slower). From Ops::kShortSkewOneFrom vectors on, short
-// blocks take a skew of one even so (stereo): the step is bound by the work,
-// and the shorter fill wins at 32 frames.
+// still covers those latencies (at 32 and 64 frames, 3 to 14 % faster than a
+// skew of two, and with four vectors up to 5 % faster than a skew of one; from
+// 512 frames on it was no faster, and with three vectors or more slower).
 template <class Ops>
 class WavefrontFamily {
 public:
@@ -682,9 +680,7 @@ private:
         constexpr bool kSkewThree = kVectors <= 2 && kGroups > 1 && std::is_same_v<Sample, double>;
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kSkewThree ? 3 : 2;
         constexpr bool kLongFill = kSkewThree && kGroups * kVectors > 2;
-        constexpr bool kShortSkewOne =
-            kChannels == 2 && kSkew == 2 && kVectors >= Ops::kShortSkewOneFrom;
-        constexpr int kShortSkew = kLongFill ? 2 : kShortSkewOne ? 1 : kSkew;
+        constexpr int kShortSkew = kLongFill ? 2 : kSkew;
         constexpr int kShortInnerSkew = kShortSkew == 2 && kVectors > 1 ? 1 : kShortSkew;
         if constexpr (kChannels == 1) {
             return &runMono<Ops, kVectors, kShortSkew, kShortInnerSkew, kSkew>;

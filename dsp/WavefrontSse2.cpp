@@ -17,7 +17,6 @@ struct Sse2Ops {
     static constexpr int kWidth = 2;
     static constexpr int kRegisterVectors = 4;
     static constexpr int kSkewOneFrom = 5;
-    static constexpr int kShortSkewOneFrom = 99;
     // Float outputs are rounded one step at a time: conversions two lanes
     // wide would cost as much in chunks.
     static constexpr bool kRoundsFloatPairs = false;
