@@ -613,7 +613,9 @@ private:
 // outside the steady steps every lane is masked. On blocks shorter than this,
 // that can cost more than smaller skews lose in each step, so some kernels run
 // with kShortSkew and kShortInnerSkew there and with kSkew from this length on.
-constexpr int kShortBlockFrames = 96;
+// (Measured from 96 to 256 frames: the short skews were 3 to 11 % faster up to
+// 128 frames, up to 5 % at 192, and even at 256.)
+constexpr int kShortBlockFrames = 256;
 
 template <class Ops, int kChannels, int kVectors, int kShortSkew, int kShortInnerSkew, int kSkew,
           class Sample>

@@ -312,7 +312,7 @@ TEST_P(CascadeKernels, KeptLanesFollowEveryChangeBetweenCalls) {
 // length that continue from the kept lanes, with values that are not
 // ordinary numbers among the samples.
 TEST_P(CascadeKernels, FloatBuffersGiveTheRoundedReferenceBits) {
-    const int blocks[] = {1, 5, 17, 64, 95, 96, 200, 1024, 3};
+    const int blocks[] = {1, 5, 17, 64, 255, 256, 200, 1024, 3};
     int total = 0;
     for (int length : blocks) total += length;
     const float specials[] = {1e-45f, -3e38f, std::numeric_limits<float>::infinity(),
