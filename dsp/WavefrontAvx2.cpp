@@ -32,6 +32,7 @@ struct Avx2Ops {
         return _mm256_and_pd(_mm256_cmp_pd(start, t, _CMP_LE_OQ),
                              _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ));
     }
+    static constexpr bool kBitMasks = false;  // masks are lanes of all ones
     // a - b in the live lanes, otherwise elsewhere.
     static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
         return select(live, sub(a, b), otherwise);

@@ -33,6 +33,9 @@ struct Avx512Ops {
         return _mm512_mask_cmp_pd_mask(_mm512_cmp_pd_mask(start, t, _CMP_LE_OQ), start,
                                        tMinusFrames, _CMP_GT_OQ);
     }
+    // Masks are bits, one a lane.
+    static constexpr bool kBitMasks = true;
+    static Mask maskOf(unsigned bits) noexcept { return static_cast<Mask>(bits); }
     // a - b in the live lanes, otherwise elsewhere.
     static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
         return _mm512_mask_sub_pd(otherwise, live, a, b);

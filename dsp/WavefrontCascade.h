@@ -338,6 +338,15 @@ private:
     // with the outputs into the pairs of a chunk (kChunked).
     enum Mode { kMasked, kFill, kDrain, kSteady, kChunked };
 
+    // What a step's checks need: t and t - frames in every lane, or in the
+    // fill and the drain, with bit masks, the lanes started by step t (fill)
+    // or t - frames (drain).
+    struct Checks {
+        Vec now;
+        Vec lastSample;
+        const unsigned char* started;
+    };
+
     // Float buffers: rounding each output on its own costs a conversion and
     // an extraction, in the pipes the recurrence needs. Where the family can,
     // the steady steps go in chunks of kChunk steps whose outputs are kept as
@@ -450,14 +459,12 @@ private:
             head = loadHead(t);
         }
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
-        const Vec now = Ops::set1(static_cast<double>(t));
-        const Vec lastSample = Ops::set1(static_cast<double>(t - frames));
+        const Checks checks = checksAt<kMode>(t);
         if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
             Vec w[kVectors];
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                w[j] = recurrence<kMode>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, now,
-                                         lastSample);
+                w[j] = recurrence<kMode>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, checks);
             }
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
@@ -466,11 +473,11 @@ private:
         } else if constexpr (kInRegisters) {
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kMode>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
+                taken = advance<kMode>(j, taken, s1Now, s2Now, made, handed, checks);
             }
         } else {
             for (int j = 0; j < kVectors; ++j) {
-                taken = advance<kMode>(j, taken, s1Now, s2Now, made, handed, now, lastSample);
+                taken = advance<kMode>(j, taken, s1Now, s2Now, made, handed, checks);
             }
         }
         if (kMode == kMasked ? t >= lastStart : kMode != kFill) {
@@ -514,9 +521,9 @@ private:
     // j + 1 (what vector j made kInnerSkew steps ago), before it makes its own.
     template <Mode kMode>
     WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
-                                 const Vectors& handed, Vec now, Vec lastSample) noexcept {
+                                 const Vectors& handed, const Checks& checks) noexcept {
         const Vec next = handed[j];
-        finish(j, recurrence<kMode>(j, x, s1Now, s2Now, now, lastSample), s1Now, s2Now, made);
+        finish(j, recurrence<kMode>(j, x, s1Now, s2Now, checks), s1Now, s2Now, made);
         return next;
     }
 
@@ -534,14 +541,14 @@ private:
     // subtraction, which keeps it off the recurrence's path.
     template <Mode kMode>
     WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now, const Vectors& s2Now,
-                                    Vec now, Vec lastSample) noexcept {
+                                    const Checks& checks) noexcept {
         const Vec q = Ops::mul(a2[j], s2Now[j]);
         const Vec t = Ops::sub(x, kEarlyProducts ? a1s1[j] : Ops::mul(a1[j], s1Now[j]));
         Vec w;
         if constexpr (kAllLive<kMode>) {
             w = Ops::sub(t, q);
         } else {
-            w = Ops::subWhere(liveLanes<kMode>(j, now, lastSample), t, q, s2Now[j]);
+            w = Ops::subWhere(liveLanes<kMode>(j, checks), t, q, s2Now[j]);
         }
         if constexpr (kEarlyProducts) a1s1[j] = Ops::mul(a1[j], w);
         return w;
@@ -549,17 +556,57 @@ private:
 
     // Lanes within their samples: start <= t and start > t - frames. In the
     // fill no lane has taken its last sample yet, and in the drain every lane
-    // has taken its first, so there one comparison does.
+    // has taken its first, so there one condition does: one comparison, or
+    // where the family's masks are bits, the lanes started by a step read from
+    // a table (no work in the pipes the recurrence needs).
     template <Mode kMode>
-    WAVEFRONT_INLINE Mask liveLanes(int j, Vec now, Vec lastSample) const noexcept {
-        if constexpr (kMode == kFill) {
-            return Ops::atMost(start[j], now);
+    WAVEFRONT_INLINE Mask liveLanes(int j, const Checks& checks) const noexcept {
+        if constexpr (kMode == kFill && Ops::kBitMasks) {
+            return Ops::maskOf(checks.started[j]);
+        } else if constexpr (kMode == kDrain && Ops::kBitMasks) {
+            return Ops::maskOf(~checks.started[j]);
+        } else if constexpr (kMode == kFill) {
+            return Ops::atMost(start[j], checks.now);
         } else if constexpr (kMode == kDrain) {
-            return Ops::greater(start[j], lastSample);
+            return Ops::greater(start[j], checks.lastSample);
         } else {
-            return Ops::live(start[j], now, lastSample);
+            return Ops::live(start[j], checks.now, checks.lastSample);
         }
     }
+
+    template <Mode kMode>
+    WAVEFRONT_INLINE Checks checksAt(int t) const noexcept {
+        Checks checks{};
+        if constexpr (kMode == kFill && Ops::kBitMasks) {
+            checks.started = kStarted.bits[t + 1];
+        } else if constexpr (kMode == kDrain && Ops::kBitMasks) {
+            checks.started = kStarted.bits[t - frames < 0 ? 0 : t - frames + 1];
+        } else if constexpr (!kAllLive<kMode>) {
+            checks.now = Ops::set1(static_cast<double>(t));
+            checks.lastSample = Ops::set1(static_cast<double>(t - frames));
+        }
+        return checks;
+    }
+
+    // Per step u from -1 to the last start of the layout (row u + 1), per
+    // vector, the bits of the lanes whose section has taken sample 0 by then.
+    static constexpr int kLastLayoutStart = startOf(Layout::kCapacity - 1);
+    struct StartedLanes {
+        unsigned char bits[kLastLayoutStart + 2][kVectors];
+    };
+    static constexpr StartedLanes startedLanes() noexcept {
+        StartedLanes started{};
+        for (int u = -1; u <= kLastLayoutStart; ++u) {
+            for (int lane = 0; lane < Layout::kLanes; ++lane) {
+                if (startOf(Layout::sectionAt(lane)) <= u) {
+                    started.bits[u + 1][lane / Ops::kWidth] |=
+                        static_cast<unsigned char>(1 << (lane % Ops::kWidth));
+                }
+            }
+        }
+        return started;
+    }
+    static constexpr StartedLanes kStarted = startedLanes();
 
     // In kernels of one vector with a skew of two, the recurrence's next
     // product, a1 w, is made right after w, ahead of the work that can wait,

@@ -34,6 +34,7 @@ struct Sse2Ops {
     static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
         return _mm_and_pd(_mm_cmple_pd(start, t), _mm_cmpgt_pd(start, tMinusFrames));
     }
+    static constexpr bool kBitMasks = false;  // masks are lanes of all ones
     // a - b in the live lanes, otherwise elsewhere.
     static Vec subWhere(Mask live, Vec a, Vec b, Vec otherwise) noexcept {
         return select(live, sub(a, b), otherwise);
