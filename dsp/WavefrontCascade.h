@@ -266,8 +266,8 @@ private:
     // change meaning. A lane is held for its first start steps and, after its last
     // sample, for lastStart - start more. So the lanes whose start is odd
     // exchange them before the first step, and those held an odd number of
-    // steps at the end exchange them after the last. (With an even skew every
-    // start is even and nothing moves.)
+    // steps at the end exchange them after the last. (Where every start is
+    // even, nothing moves.)
     WAVEFRONT_INLINE void exchangeHeldStates(bool oddStarts) noexcept {
         if constexpr (kOddStarts) {
             const Vec half = Ops::set1(0.5);
@@ -452,12 +452,8 @@ private:
                                const Vectors& previous, double* ys = nullptr,
                                int slot = 0) noexcept {
         const Vectors& handed = kInnerSkew == kSkew ? made : previous;
-        Head head = _mm_setzero_pd();
-        if (kMode != kMasked && kMode != kDrain) {
-            head = loadHead(t);
-        } else if (t < frames) {
-            head = loadHead(t);
-        }
+        const bool hasInput = kMode == kMasked || kMode == kDrain ? t < frames : true;
+        const Head head = hasInput ? loadHead(t) : _mm_setzero_pd();
         Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
         const Checks checks = checksAt<kMode>(t);
         if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
