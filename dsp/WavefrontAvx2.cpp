@@ -29,8 +29,7 @@ struct Avx2Ops {
     // Lanes within their samples (start <= t and start > t - frames), all ones.
     using Mask = __m256d;
     static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
-        return _mm256_and_pd(_mm256_cmp_pd(start, t, _CMP_LE_OQ),
-                             _mm256_cmp_pd(start, tMinusFrames, _CMP_GT_OQ));
+        return _mm256_and_pd(atMost(start, t), greater(start, tMinusFrames));
     }
     static constexpr bool kBitMasks = false;  // masks are lanes of all ones
     // a - b in the live lanes, otherwise elsewhere.

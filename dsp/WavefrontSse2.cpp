@@ -32,7 +32,7 @@ struct Sse2Ops {
     // Lanes within their samples (start <= t and start > t - frames), all ones.
     using Mask = __m128d;
     static Mask live(Vec start, Vec t, Vec tMinusFrames) noexcept {
-        return _mm_and_pd(_mm_cmple_pd(start, t), _mm_cmpgt_pd(start, tMinusFrames));
+        return _mm_and_pd(atMost(start, t), greater(start, tMinusFrames));
     }
     static constexpr bool kBitMasks = false;  // masks are lanes of all ones
     // a - b in the live lanes, otherwise elsewhere.
