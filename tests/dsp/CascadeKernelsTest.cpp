@@ -98,12 +98,13 @@ private:
     std::vector<double> storage;
 };
 
-// Two cascades of count sections with different designs and a running state,
-// in the reference's copy and the candidate's.
+// Two cascades of one order with different designs and a running state, in
+// the reference's copy and the candidate's. Odd orders end in a first-order
+// section, with zero b2 and a2.
 struct CascadePair {
-    explicit CascadePair(int count) {
+    explicit CascadePair(int order) {
         SectionDesigner designer;
-        const int order = 2 * count;
+        const int count = (order + 1) / 2;
         designer.design(1000.0, order, reference[0]);
         designer.design(3100.0, order, reference[1]);
         // Sections behind the count keep a recognisable state.
@@ -172,15 +173,16 @@ protected:
         return sameCascade(cascades.reference[0], cascades.candidate[0]);
     }
 
-    // One block from a running state, stereo and mono.
-    void expectFreshBlocksMatch(int count, int frames) {
+    // One block of an order from a running state, stereo and mono.
+    void expectFreshBlocksMatch(int order, int frames) {
+        const int count = (order + 1) / 2;
         const std::vector<double> in0 = noise(frames, 3), in1 = noise(frames, 4);
-        CascadePair stereo(count);
+        CascadePair stereo(order);
         EXPECT_TRUE(stereoBlockMatches(stereo, count, in0.data(), in1.data(), frames))
-            << "stereo, " << count << " sections, " << frames << " frames";
-        CascadePair mono(count);
+            << "stereo, order " << order << ", " << frames << " frames";
+        CascadePair mono(order);
         EXPECT_TRUE(monoBlockMatches(mono, count, in0.data(), frames))
-            << "mono, " << count << " sections, " << frames << " frames";
+            << "mono, order " << order << ", " << frames << " frames";
     }
 
     const CascadeKernelFamily* kernels = nullptr;
@@ -192,15 +194,17 @@ protected:
 // from a running state; the state after the call is the reference's.
 TEST_P(CascadeKernels, EveryOrderAndLengthGivesTheReferenceBits) {
     for (int order : kSlopeOrders) {
-        for (int frames : kLengths) expectFreshBlocksMatch((order + 1) / 2, frames);
+        for (int frames : kLengths) expectFreshBlocksMatch(order, frames);
     }
 }
 
 // Section counts off the slope table reach every vector count of a family,
-// with lanes to spare behind the last section, up to the full capacity.
+// with lanes to spare behind the last section, up to the full capacity; odd
+// counts end in a first-order section, which so sits in every vector.
 TEST_P(CascadeKernels, EverySectionCountGivesTheReferenceBits) {
     for (int count = 1; count <= kMaxCascadeSections; ++count) {
-        for (int frames : {1, 5, 40, 300}) expectFreshBlocksMatch(count, frames);
+        const int order = 2 * count - count % 2;
+        for (int frames : {1, 5, 40, 300}) expectFreshBlocksMatch(order, frames);
     }
 }
 
@@ -214,7 +218,7 @@ TEST_P(CascadeKernels, UnevenSplitsContinueFromTheLeftState) {
     const std::vector<double> in0 = noise(total, 11), in1 = noise(total, 12);
     for (int order : kSlopeOrders) {
         const int count = (order + 1) / 2;
-        CascadePair stereo(count), mono(count);
+        CascadePair stereo(order), mono(order);
         int offset = 0;
         for (int length : blocks) {
             ASSERT_TRUE(stereoBlockMatches(stereo, count, in0.data() + offset, in1.data() + offset,
@@ -263,12 +267,10 @@ TEST_P(CascadeKernels, KeptLanesFollowEveryChangeBetweenCalls) {
         {24, 400.0, true, CascadeIsa::kAvx2, false, 64},
         {24, 400.0, false, own, false, 64},
     };
-    CascadePair cascades(4);
+    int order = 8;
+    CascadePair cascades(order);
     SectionDesigner designer;
-    int order = 8;  // as the pair was made
     double leftCutoff = 1000.0;
-    designer.design(3100.0, order, cascades.reference[1]);
-    designer.design(3100.0, order, cascades.candidate[1]);
     int at = 0;
     for (const Step& step : steps) {
         if (step.order != order || step.leftCutoff != leftCutoff) {
@@ -319,7 +321,7 @@ TEST_P(CascadeKernels, FloatBuffersGiveTheRoundedReferenceBits) {
                               std::numeric_limits<float>::quiet_NaN()};
     for (int order : kSlopeOrders) {
         const int count = (order + 1) / 2;
-        CascadePair cascades(count);
+        CascadePair cascades(order);
         std::vector<float> actual[2];
         std::vector<double> expected[2];
         for (int c = 0; c < 2; ++c) {
@@ -359,7 +361,7 @@ TEST_P(CascadeKernels, InPlaceGivesTheReferenceBits) {
     for (int order : {1, 8, 32}) {
         const int count = (order + 1) / 2;
         for (int frames : {3, 100, 1024}) {
-            CascadePair cascades(count);
+            CascadePair cascades(order);
             std::vector<double> expected0 = noise(frames, 21), expected1 = noise(frames, 22);
             std::vector<double> actual0 = expected0, actual1 = expected1;
             runReference(cascades.reference[0], count, expected0.data(), expected0.data(), frames);
@@ -370,7 +372,7 @@ TEST_P(CascadeKernels, InPlaceGivesTheReferenceBits) {
             EXPECT_TRUE(sameSamples(expected1.data(), actual1.data(), frames)) << order;
 
             std::vector<double> monoChannel = noise(frames, 21);
-            CascadePair single(count);
+            CascadePair single(order);
             kernels->monoFor(count)(single.lanes, count, monoChannel.data(), monoChannel.data(),
                                     frames);
             EXPECT_TRUE(sameSamples(expected0.data(), monoChannel.data(), frames)) << order;
@@ -394,7 +396,7 @@ TEST_P(CascadeKernels, ExtremeValuesGiveTheReferenceBits) {
                 in0[i] = i % 50 == 10 ? special : special * 1e-3 * (i % 3);
                 in1[i] = i % 70 == 3 ? special : -0.0;
             }
-            CascadePair stereo(count);
+            CascadePair stereo(order);
             EXPECT_TRUE(stereoBlockMatches(stereo, count, in0.data(), in1.data(), 200))
                 << "order " << order << ", " << special;
         }
