@@ -173,6 +173,13 @@ private:
     // Few enough vectors to keep the state in registers: every loop over the
     // vectors is unrolled. More spill anyway, and plain loops keep the code small.
     static constexpr bool kInRegisters = kVectors <= Ops::kRegisterVectors;
+    // In kernels of two vectors whose outputs have a step to spare, the first
+    // subtraction of the next step, x - a1 w, is made right after w, from the
+    // next step's input: the recurrence's path then comes before the outputs'
+    // work of the same step, which a machine that runs the oldest work first
+    // would otherwise run first (6 to 8 % faster from 512 frames on, both
+    // buffer types). With one vector, or three and more, it was no faster.
+    static constexpr bool kEarlyDifferences = kVectors == 2 && kInnerSkew >= 2;
 
     // New coefficients from the sections. A kernel of one vector builds each
     // field in a register and stores it whole, so that the pipeline's load
@@ -255,6 +262,15 @@ private:
             for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
         }
         exchangeHeldStates(true);
+        if constexpr (kEarlyDifferences) {
+            const Vec taken =
+                Ops::template shiftIn<kChannels>(outputs[0][kVectors - 1], loadHead(0));
+#pragma GCC unroll 32
+            for (int j = 0; j < kVectors; ++j) {
+                differences[j] =
+                    Ops::sub(j == 0 ? taken : outputs[0][j - 1], Ops::mul(a1[j], w1[j]));
+            }
+        }
         if constexpr (kEarlyProducts) {
 #pragma GCC unroll 32
             for (int j = 0; j < kVectors; ++j) a1s1[j] = Ops::mul(a1[j], w1[j]);
@@ -423,7 +439,7 @@ private:
     // their roles back.
     template <Mode kMode>
     WAVEFRONT_INLINE void stepAndRotate(int t) noexcept {
-        step<kMode>(t, w1, w2, outputs[0], outputs[kSkew - 1]);
+        step<kMode>(t, w1, w2, outputs[0], outputs[1 % kSkew]);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const Vec older = w2[j];
@@ -445,16 +461,20 @@ private:
     }
 
     // made holds what every section made kSkew steps ago, and then what it
-    // makes now; previous what it made in the step before. Vectors after the
-    // first take theirs from made, or with an inner skew of one from previous.
+    // makes now; upcoming what the next step takes, made kSkew - 1 steps ago
+    // (with a skew of two, in the step before). Vectors after the first take
+    // theirs from made, or with an inner skew of one from upcoming; with early
+    // differences, the step takes the next step's inputs, from upcoming.
     template <Mode kMode>
     WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made,
-                               const Vectors& previous, double* ys = nullptr,
+                               const Vectors& upcoming, double* ys = nullptr,
                                int slot = 0) noexcept {
-        const Vectors& handed = kInnerSkew == kSkew ? made : previous;
-        const bool hasInput = kMode == kMasked || kMode == kDrain ? t < frames : true;
-        const Head head = hasInput ? loadHead(t) : _mm_setzero_pd();
-        Vec taken = Ops::template shiftIn<kChannels>(made[kVectors - 1], head);
+        const Vectors& shifted = kEarlyDifferences ? upcoming : made;
+        const Vectors& handed = kEarlyDifferences || kInnerSkew != kSkew ? upcoming : made;
+        const int sample = kEarlyDifferences ? t + 1 : t;
+        const bool hasInput = kMode == kMasked || kMode == kDrain ? sample < frames : true;
+        const Head head = hasInput ? loadHead(sample) : _mm_setzero_pd();
+        Vec taken = Ops::template shiftIn<kChannels>(shifted[kVectors - 1], head);
         const Checks checks = checksAt<kMode>(t);
         if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
             Vec w[kVectors];
@@ -526,20 +546,26 @@ private:
     // With this many vectors a step is bound by the pipes rather than by one
     // recurrence, and the recurrences of all vectors go first: the outputs,
     // which have steps to spare, then wait for the pipes instead of them.
-    // (With two vectors that order is slower.)
-    static constexpr int kRecurrencesFirstFrom = 3;
+    // (With two vectors that order is slower, unless the differences come
+    // early: then floats are 2 % faster.)
+    static constexpr int kRecurrencesFirstFrom = kEarlyDifferences ? 2 : 3;
 
-    // w = (x - a1 s1) - a2 s2. Outside the steady steps, lanes outside their
-    // samples are held and answer their s2 instead, so that their values stay
-    // where they are (see exchangeHeldStates): those whose section has not
-    // taken sample 0 yet (start > t) and those that took their last
-    // (start <= t - frames). Where the family can, that choice is part of the
-    // subtraction, which keeps it off the recurrence's path.
+    // w = (x - a1 s1) - a2 s2, where with early differences x - a1 s1 was made
+    // in the step before, and x is the next step's input. Outside the steady steps, lanes outside
+    // their samples are held and answer their s2 instead, so that their values stay where they are
+    // (see exchangeHeldStates): those whose section has not taken sample 0 yet (start > t) and
+    // those that took their last (start <= t - frames). Where the family can, that choice is part
+    // of the subtraction, which keeps it off the recurrence's path.
     template <Mode kMode>
     WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now, const Vectors& s2Now,
                                     const Checks& checks) noexcept {
         const Vec q = Ops::mul(a2[j], s2Now[j]);
-        const Vec t = Ops::sub(x, kEarlyProducts ? a1s1[j] : Ops::mul(a1[j], s1Now[j]));
+        Vec t;
+        if constexpr (kEarlyDifferences) {
+            t = differences[j];
+        } else {
+            t = Ops::sub(x, kEarlyProducts ? a1s1[j] : Ops::mul(a1[j], s1Now[j]));
+        }
         Vec w;
         if constexpr (kAllLive<kMode>) {
             w = Ops::sub(t, q);
@@ -547,6 +573,7 @@ private:
             w = Ops::subWhere(liveLanes<kMode>(j, checks), t, q, s2Now[j]);
         }
         if constexpr (kEarlyProducts) a1s1[j] = Ops::mul(a1[j], w);
+        if constexpr (kEarlyDifferences) differences[j] = Ops::sub(x, Ops::mul(a1[j], w));
         return w;
     }
 
@@ -648,6 +675,7 @@ private:
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
     Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
     Vec a1s1[kVectors];              // a1 w[n-1] (kEarlyProducts)
+    Vec differences[kVectors];       // x - a1 w[n-1] of the next step (kEarlyDifferences)
     Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
     Vec start[kVectors];             // per lane, the step at which its section takes sample 0
 };
