@@ -177,8 +177,9 @@ private:
     // subtraction of the next step, x - a1 w, is made right after w, from the
     // next step's input: the recurrence's path then comes before the outputs'
     // work of the same step, which a machine that runs the oldest work first
-    // would otherwise run first (6 to 8 % faster from 512 frames on, both
-    // buffer types). With one vector, or three and more, it was no faster.
+    // would otherwise run first (4 to 7 % faster from 512 frames on, both
+    // buffer types). With one vector, or three and more, it was no faster, and
+    // short blocks hand on within a step.
     static constexpr bool kEarlyDifferences = kVectors == 2 && kInnerSkew >= 2;
 
     // New coefficients from the sections. A kernel of one vector builds each
@@ -550,12 +551,13 @@ private:
     // early: then floats are 2 % faster.)
     static constexpr int kRecurrencesFirstFrom = kEarlyDifferences ? 2 : 3;
 
-    // w = (x - a1 s1) - a2 s2, where with early differences x - a1 s1 was made
-    // in the step before, and x is the next step's input. Outside the steady steps, lanes outside
-    // their samples are held and answer their s2 instead, so that their values stay where they are
-    // (see exchangeHeldStates): those whose section has not taken sample 0 yet (start > t) and
-    // those that took their last (start <= t - frames). Where the family can, that choice is part
-    // of the subtraction, which keeps it off the recurrence's path.
+    // w = (x - a1 s1) - a2 s2; with early differences, x - a1 s1 was made in
+    // the step before, and x is the next step's input. Outside the steady
+    // steps, lanes outside their samples are held and answer their s2 instead,
+    // so that their values stay where they are (see exchangeHeldStates): those
+    // whose section has not taken sample 0 yet (start > t) and those that took
+    // their last (start <= t - frames). Where the family can, that choice is
+    // part of the subtraction, which keeps it off the recurrence's path.
     template <Mode kMode>
     WAVEFRONT_INLINE Vec recurrence(int j, Vec x, const Vectors& s1Now, const Vectors& s2Now,
                                     const Checks& checks) noexcept {
