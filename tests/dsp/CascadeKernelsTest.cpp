@@ -199,8 +199,8 @@ TEST_P(CascadeKernels, EveryOrderAndLengthGivesTheReferenceBits) {
 }
 
 // Section counts off the slope table reach every vector count of a family,
-// with lanes to spare behind the last section, up to the full capacity; odd
-// counts end in a first-order section, which so sits in every vector.
+// with lanes to spare behind the last section, up to the full capacity. Odd
+// counts are odd orders, so the first-order section comes in every vector.
 TEST_P(CascadeKernels, EverySectionCountGivesTheReferenceBits) {
     for (int count = 1; count <= kMaxCascadeSections; ++count) {
         const int order = 2 * count - count % 2;
