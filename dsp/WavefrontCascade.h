@@ -534,8 +534,9 @@ private:
         }
     }
 
-    // Vector j of a step: takes x, its input, and answers the input of vector
-    // j + 1 (what vector j made kInnerSkew steps ago), before it makes its own.
+    // Vector j of a step: takes x, its input, and answers vector j + 1's (what
+    // vector j made kInnerSkew steps ago, or with early differences what the
+    // next step takes), before it makes its own.
     template <Mode kMode>
     WAVEFRONT_INLINE Vec advance(int j, Vec x, Vectors& s1Now, Vectors& s2Now, Vectors& made,
                                  const Vectors& handed, const Checks& checks) noexcept {
