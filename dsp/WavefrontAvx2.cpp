@@ -11,7 +11,6 @@ namespace {
 
 struct Avx2Ops {
     using Vec = __m256d;
-    using Pick = __m256i;
     static constexpr int kWidth = 4;
     static constexpr int kRegisterVectors = 8;
     static constexpr int kSkewOneFrom = 4;
@@ -76,18 +75,6 @@ struct Avx2Ops {
             _mm_storeu_ps(left + i, _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
             _mm_storeu_ps(right + i, _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
         }
-    }
-
-    // Moving the group that starts at lane to the bottom (as pairs of 32-bit halves).
-    template <int kChannels>
-    static Pick pickFor(int lane) noexcept {
-        const int last = lane + kChannels - 1;
-        return _mm256_setr_epi32(2 * lane, 2 * lane + 1, 2 * last, 2 * last + 1, 0, 0, 0, 0);
-    }
-    template <int kChannels>
-    static __m128d pickLanes(Vec v, Pick pick) noexcept {
-        const __m256 moved = _mm256_permutevar8x32_ps(_mm256_castpd_ps(v), pick);
-        return _mm256_castpd256_pd128(_mm256_castps_pd(moved));
     }
 };
 

@@ -11,7 +11,6 @@ namespace {
 
 struct Avx512Ops {
     using Vec = __m512d;
-    using Pick = __m512i;
     static constexpr int kWidth = 8;
     static constexpr int kRegisterVectors = 8;
     static constexpr int kSkewOneFrom = 99;
@@ -68,7 +67,8 @@ struct Avx512Ops {
     }
 
     // Eight pairs of doubles (left, right) rounded to eight floats of each
-    // channel. (The conversion in its masked form, for the reason given at pickLanes.)
+    // channel. (The conversion in its zero-masking form: GCC 12 warns about the
+    // undefined lanes of the plain one.)
     static constexpr bool kRoundsFloatPairs = true;
     static void roundPairs(const double* pairs, float* left, float* right) noexcept {
         const Vec low = _mm512_load_pd(pairs);
@@ -79,18 +79,6 @@ struct Avx512Ops {
                          _mm512_maskz_cvtpd_ps(0xFF, _mm512_permutex2var_pd(low, lefts, high)));
         _mm256_storeu_ps(right,
                          _mm512_maskz_cvtpd_ps(0xFF, _mm512_permutex2var_pd(low, rights, high)));
-    }
-
-    // Moving the group that starts at lane to the bottom.
-    template <int kChannels>
-    static Pick pickFor(int lane) noexcept {
-        return _mm512_setr_epi64(lane, lane + kChannels - 1, 0, 0, 0, 0, 0, 0);
-    }
-    // (The zero-masking forms: GCC 12 warns about the undefined lanes of the plain ones.)
-    template <int kChannels>
-    static __m128d pickLanes(Vec v, Pick pick) noexcept {
-        const __m512 moved = _mm512_castpd_ps(_mm512_maskz_permutexvar_pd(0x03, pick, v));
-        return _mm_castps_pd(_mm512_maskz_extractf32x4_ps(0x0F, moved, 0));
     }
 };
 

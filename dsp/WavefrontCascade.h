@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <type_traits>
 #include <utility>
@@ -153,7 +155,8 @@ public:
             takeCoefficients(lanes, count);
             lanes.newCoefficients = false;
         }
-        Wavefront pipeline(lanes, count, in, out, frames);
+        alignas(64) double lastVectorOut[Ops::kWidth];
+        Wavefront pipeline(lanes, count, in, out, frames, lastVectorOut);
         pipeline.runSteps();
         pipeline.exchangeHeldStates(pipeline.lastStart % 2 == 0);
         pipeline.storeState(lanes);
@@ -239,15 +242,16 @@ private:
     static constexpr Starts kStarts = startsOfLanes();
 
     WAVEFRONT_INLINE Wavefront(const CascadeLanes& lanes, int sectionCount,
-                               const Sample* const* input, Sample* const* output,
-                               int frameCount) noexcept
-        : in(input),
-          out(output),
+                               const Sample* const* input, Sample* const* output, int frameCount,
+                               double* lastVectorOut) noexcept
+        : in{input[0], input[kChannels - 1]},
+          out{output[0], output[kChannels - 1]},
           count(sectionCount),
           frames(frameCount),
           lastStart(startOf(sectionCount - 1)),
           lastVector((sectionCount - 1) % kVectors),
-          pick(Ops::template pickFor<kChannels>((sectionCount - 1) / kVectors * kChannels)) {
+          lastLane((sectionCount - 1) / kVectors * kChannels),
+          lastOut(lastVectorOut) {
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const int at = j * Ops::kWidth;
@@ -261,6 +265,7 @@ private:
             start[j] = Ops::load(kStarts.lane + at);
 #pragma GCC unroll 32
             for (int d = 0; d < kSkew; ++d) outputs[d][j] = Ops::set1(0.0);
+            partial[j] = Ops::set1(0.0);
         }
         exchangeHeldStates(true);
         if constexpr (kEarlyDifferences) {
@@ -337,14 +342,25 @@ private:
     // them, in the fill, only sections yet to start are held, and after them,
     // in the drain, only those past their last sample; a block shorter than
     // the fill has steps with both, and checks at each step what to do.
+    //
+    // With deferred outputs a step finishes the outputs of the step before, so
+    // the first output comes a step after lastStart, and the last after the
+    // steps.
     WAVEFRONT_INLINE void runSteps() noexcept {
-        const int steadyEnd = lastStart + (frames - 1 - lastStart) / kUnroll * kUnroll;
-        if (steadyEnd > lastStart) {
-            steps<kFill>(0, lastStart);
-            steps<kSteady>(chunks(lastStart, steadyEnd), steadyEnd);
+        const int firstOut = lastStart + kOutputDelay;
+        const int steadyEnd = firstOut + (frames - 1 - firstOut) / kUnroll * kUnroll;
+        if (steadyEnd > firstOut) {
+            steps<kFill>(0, firstOut);
+            steps<kSteady>(chunks(firstOut, steadyEnd), steadyEnd);
             steps<kDrain>(steadyEnd, frames + lastStart);
         } else {
             steps<kMasked>(0, frames + lastStart);
+        }
+        if constexpr (kDeferredOutputs) {
+            const Vec w = vectorAt(w1, lastVector);
+            Ops::store(lastOut, Ops::add(vectorAt(partial, lastVector),
+                                         Ops::mul(vectorAt(b0, lastVector), w)));
+            storeOutput(frames - 1);
         }
     }
 
@@ -382,18 +398,19 @@ private:
             // two, so that no load waits for the stores just made to its pairs.
             alignas(64) double ys[2][2 * kChunk];
             int at = 0;
+            const int first = t;
             for (; t + kChunk <= end; t += kChunk, at ^= 1) {
                 chunkRuns(t, ys[at], std::make_integer_sequence<int, kChunk / kUnroll>());
-                if (t > lastStart) round(t - kChunk, ys[at ^ 1]);
+                if (t > first) round(t - kChunk, ys[at ^ 1]);
             }
-            if (t > lastStart) round(t - kChunk, ys[at ^ 1]);
+            if (t > first) round(t - kChunk, ys[at ^ 1]);
         }
         return t;
     }
 
     // The outputs of the chunk that began at step t into the host's buffers.
     WAVEFRONT_INLINE void round(int t, const double* ys) const noexcept {
-        const int n = t - lastStart;
+        const int n = t - kOutputDelay - lastStart;
         for (int i = 0; i < kChunk; i += 8) {
             Ops::roundPairs(ys + 2 * i, out[0] + n + i, out[1] + n + i);
         }
@@ -440,7 +457,7 @@ private:
     // their roles back.
     template <Mode kMode>
     WAVEFRONT_INLINE void stepAndRotate(int t) noexcept {
-        step<kMode>(t, w1, w2, outputs[0], outputs[1 % kSkew]);
+        step<kMode>(t, w1, w2, outputs[0], outputs[1 % kSkew], outputs[kSkew - 1]);
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const Vec older = w2[j];
@@ -457,18 +474,21 @@ private:
     WAVEFRONT_INLINE void stepRun(int t, std::integer_sequence<int, kStep...>,
                                   double* ys = nullptr) noexcept {
         (step<kMode>(t + kStep, kStep % 2 == 0 ? w1 : w2, kStep % 2 == 0 ? w2 : w1,
-                     outputs[kStep % kSkew], outputs[(kStep + 1) % kSkew], ys, kStep),
+                     outputs[kStep % kSkew], outputs[(kStep + 1) % kSkew],
+                     outputs[(kStep + kSkew - 1) % kSkew], ys, kStep),
          ...);
     }
 
     // made holds what every section made kSkew steps ago, and then what it
     // makes now; upcoming what the next step takes, made kSkew - 1 steps ago
-    // (with a skew of two, in the step before). Vectors after the first take
-    // theirs from made, or with an inner skew of one from upcoming; with early
-    // differences, the step takes the next step's inputs, from upcoming.
+    // (with a skew of two, in the step before); previous what the sections
+    // made in the step before. Vectors after the first take theirs from made,
+    // or with an inner skew of one from upcoming; with early differences, the
+    // step takes the next step's inputs, from upcoming. With deferred outputs,
+    // the step finishes previous and leaves made as it was.
     template <Mode kMode>
     WAVEFRONT_INLINE void step(int t, Vectors& s1Now, Vectors& s2Now, Vectors& made,
-                               const Vectors& upcoming, double* ys = nullptr,
+                               const Vectors& upcoming, Vectors& previous, double* ys = nullptr,
                                int slot = 0) noexcept {
         const Vectors& shifted = kEarlyDifferences ? upcoming : made;
         const Vectors& handed = kEarlyDifferences || kInnerSkew != kSkew ? upcoming : made;
@@ -477,7 +497,26 @@ private:
         const Head head = hasInput ? loadHead(sample) : _mm_setzero_pd();
         Vec taken = Ops::template shiftIn<kChannels>(shifted[kVectors - 1], head);
         const Checks checks = checksAt<kMode>(t);
-        if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
+        if constexpr (kDeferredOutputs && kInRegisters && kInnerSkew >= 2) {
+            Vec w[kVectors];
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) {
+                w[j] = recurrence<kMode>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, checks);
+            }
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) finishPrevious(j, s1Now, previous);
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) begin(j, w[j], s1Now, s2Now);
+        } else if constexpr (kDeferredOutputs) {
+            // An inner skew of one takes the output finished just before.
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) {
+                const Vec w =
+                    recurrence<kMode>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, checks);
+                finishPrevious(j, s1Now, previous);
+                begin(j, w, s1Now, s2Now);
+            }
+        } else if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
             Vec w[kVectors];
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
@@ -497,15 +536,26 @@ private:
                 taken = advance<kMode>(j, taken, s1Now, s2Now, made, handed, checks);
             }
         }
-        if (kMode == kMasked ? t >= lastStart : kMode != kFill) {
-            const Vec last = vectorAt(made, lastVector);
-            const Head y = Ops::template pickLanes<kChannels>(last, pick);
+        const int done = t - kOutputDelay;  // the step whose outputs are finished
+        if (kMode == kMasked ? done >= lastStart : kMode != kFill) {
+            Ops::store(lastOut, vectorAt(kDeferredOutputs ? previous : made, lastVector));
             if constexpr (kMode == kChunked) {
-                _mm_store_pd(ys + 2 * slot, y);
+                for (int c = 0; c < kChannels; ++c)
+                    copyBits(ys + kChannels * slot + c, lastLane + c);
             } else {
-                storeOutput(t - lastStart, y);
+                storeOutput(done - lastStart);
             }
         }
+    }
+
+    // The outputs leave the last vector through memory: a store of the whole
+    // vector, and loads of the last section's lanes that take it from the
+    // store queue. Picking them out in registers costs shuffles in the pipes
+    // the recurrences need; copied as integers, doubles cost those pipes nothing.
+    WAVEFRONT_INLINE void copyBits(double* to, int lane) const noexcept {
+        std::uint64_t bits;
+        std::memcpy(&bits, lastOut + lane, sizeof bits);
+        std::memcpy(to, &bits, sizeof bits);
     }
 
     WAVEFRONT_INLINE Head loadHead(int t) const noexcept {
@@ -521,16 +571,17 @@ private:
         }
     }
 
-    WAVEFRONT_INLINE void storeOutput(int n, Head y) const noexcept {
+    WAVEFRONT_INLINE void storeOutput(int n) const noexcept {
         if constexpr (std::is_same_v<Sample, float>) {
+            const Head y =
+                kChannels == 2 ? _mm_loadu_pd(lastOut + lastLane) : _mm_load_sd(lastOut + lastLane);
             const __m128 samples = _mm_cvtpd_ps(y);
             _mm_store_ss(out[0] + n, samples);
             if constexpr (kChannels == 2) {
                 _mm_store_ss(out[1] + n, _mm_shuffle_ps(samples, samples, _MM_SHUFFLE(1, 1, 1, 1)));
             }
         } else {
-            _mm_storel_pd(out[0] + n, y);
-            if constexpr (kChannels == 2) _mm_storeh_pd(out[1] + n, y);
+            for (int c = 0; c < kChannels; ++c) copyBits(out[c] + n, lastLane + c);
         }
     }
 
@@ -641,6 +692,27 @@ private:
     // and with a skew of three it gained nothing.
     static constexpr bool kEarlyProducts = kVectors == 1 && kSkew != 3;
 
+    // Where a step makes w and then b0 w for its output, and the recurrence's
+    // next product a1 w only in the next step, the two multiplies become ready
+    // together and the older, b0 w, goes first: the recurrence then waits a
+    // cycle in about every other step. So kernels that do not make the next
+    // product or difference early defer their outputs: a step makes b2 s2 + b1 s1
+    // (begin), and the next adds b0 w after its own recurrences (finishPrevious).
+    // The operations and their order are the same. This needs the outputs a
+    // step after they are made, which a skew of one does not leave.
+    static constexpr bool kDeferredOutputs = kSkew >= 2 && !kEarlyDifferences && !kEarlyProducts;
+    static constexpr int kOutputDelay = kDeferredOutputs ? 1 : 0;
+
+    WAVEFRONT_INLINE void begin(int j, Vec w, const Vectors& s1Now, Vectors& s2Now) noexcept {
+        partial[j] = Ops::add(Ops::mul(b2[j], s2Now[j]), Ops::mul(b1[j], s1Now[j]));
+        s2Now[j] = w;
+    }
+
+    // s1 is now the w of the step before.
+    WAVEFRONT_INLINE void finishPrevious(int j, const Vectors& s1Now, Vectors& previous) noexcept {
+        previous[j] = Ops::add(partial[j], Ops::mul(b0[j], s1Now[j]));
+    }
+
     // y = (b2 s2 + b1 s1) + b0 w into made, and the new state: the new s1 (w)
     // goes where s2 was, the new s2 (the old s1) stays where s1 was.
     WAVEFRONT_INLINE void finish(int j, Vec w, const Vectors& s1Now, Vectors& s2Now,
@@ -667,18 +739,23 @@ private:
         }
     }
 
-    const Sample* const* in;
-    Sample* const* out;
+    // The buffers' addresses are copied: kept behind the host's pointers, they
+    // would be loaded again after every store to a buffer, which could change them.
+    // (A mono kernel holds its buffer twice.)
+    const Sample* const in[2];
+    Sample* const out[2];
     const int count;
     const int frames;
     const int lastStart;            // the step at which the last section takes sample 0
     const int lastVector;           // the vector of the last section
-    const typename Ops::Pick pick;  // its group within that vector
+    const int lastLane;             // the lane of its first channel within that vector
+    double* const lastOut;          // where that vector is stored, kWidth doubles
 
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
     Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
     Vec a1s1[kVectors];              // a1 w[n-1] (kEarlyProducts)
     Vec differences[kVectors];       // x - a1 w[n-1] of the next step (kEarlyDifferences)
+    Vec partial[kVectors];           // b2 w[n-2] + b1 w[n-1] of the step before (kDeferredOutputs)
     Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
     Vec start[kVectors];             // per lane, the step at which its section takes sample 0
 };

@@ -9,11 +9,6 @@ namespace {
 
 struct Sse2Ops {
     using Vec = __m128d;
-    // For one channel: all-ones masks of the lane to keep (lower or upper).
-    struct Pick {
-        __m128d lower;
-        __m128d upper;
-    };
     static constexpr int kWidth = 2;
     static constexpr int kRegisterVectors = 4;
     static constexpr int kSkewOneFrom = 5;
@@ -64,22 +59,6 @@ struct Sse2Ops {
             return head;  // one group a vector: nothing moves up
         } else {
             return _mm_unpacklo_pd(head, previous);
-        }
-    }
-
-    template <int kChannels>
-    static Pick pickFor(int lane) noexcept {
-        const __m128d ones = _mm_castsi128_pd(_mm_set1_epi32(-1));
-        const __m128d none = _mm_setzero_pd();
-        return {lane == 0 ? ones : none, lane == 0 ? none : ones};
-    }
-    template <int kChannels>
-    static __m128d pickLanes(Vec v, Pick pick) noexcept {
-        if constexpr (kChannels == 2) {
-            return v;
-        } else {
-            return _mm_or_pd(_mm_and_pd(v, pick.lower),
-                             _mm_and_pd(_mm_unpackhi_pd(v, v), pick.upper));
         }
     }
 };
