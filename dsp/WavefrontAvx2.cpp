@@ -13,6 +13,7 @@ struct Avx2Ops {
     using Vec = __m256d;
     static constexpr int kWidth = 4;
     static constexpr int kRegisterVectors = 8;
+    static constexpr int kRegisters = sizeof(void*) == 8 ? 16 : 8;
     static constexpr int kSkewOneFrom = 4;
 
     static Vec load(const double* p) noexcept { return _mm256_loadu_pd(p); }

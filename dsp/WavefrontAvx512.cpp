@@ -13,6 +13,7 @@ struct Avx512Ops {
     using Vec = __m512d;
     static constexpr int kWidth = 8;
     static constexpr int kRegisterVectors = 8;
+    static constexpr int kRegisters = sizeof(void*) == 8 ? 32 : 8;  // 64-bit x86 has 32
     static constexpr int kSkewOneFrom = 99;
 
     static Vec load(const double* p) noexcept { return _mm512_loadu_pd(p); }

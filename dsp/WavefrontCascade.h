@@ -699,8 +699,10 @@ private:
     // product or difference early defer their outputs: a step makes b2 s2 + b1 s1
     // (begin), and the next adds b0 w after its own recurrences (finishPrevious).
     // The operations and their order are the same. This needs the outputs a
-    // step after they are made, which a skew of one does not leave.
-    static constexpr bool kDeferredOutputs = kSkew >= 2 && !kEarlyDifferences && !kEarlyProducts;
+    // step after they are made, which a skew of one does not leave, and a
+    // register a vector across the step, which only 32 registers have to spare.
+    static constexpr bool kDeferredOutputs =
+        kSkew >= 2 && !kEarlyDifferences && !kEarlyProducts && Ops::kRegisters >= 32;
     static constexpr int kOutputDelay = kDeferredOutputs ? 1 : 0;
 
     WAVEFRONT_INLINE void begin(int j, Vec w, const Vectors& s1Now, Vectors& s2Now) noexcept {

@@ -11,6 +11,7 @@ struct Sse2Ops {
     using Vec = __m128d;
     static constexpr int kWidth = 2;
     static constexpr int kRegisterVectors = 4;
+    static constexpr int kRegisters = sizeof(void*) == 8 ? 16 : 8;
     static constexpr int kSkewOneFrom = 5;
     // Float outputs are rounded one step at a time: conversions two lanes
     // wide would cost as much in chunks.
