@@ -763,19 +763,20 @@ private:
 };
 
 // A call spends start(count - 1) steps filling and draining the pipeline, and
-// outside the steady steps every lane is masked. On blocks shorter than this,
-// that can cost more than smaller skews lose in each step, so some kernels run
-// with kShortSkew and kShortInnerSkew there and with kSkew from this length on.
-// (Measured from 96 to 256 frames: the short skews were 3 to 11 % faster up to
-// 128 frames, up to 5 % at 192, and even at 256.)
+// outside the steady steps every lane is masked. On blocks shorter than
+// kShortEnd, that can cost more than smaller skews lose in each step, so some
+// kernels run with kShortSkew and kShortInnerSkew there and with kSkew from
+// that length on. (Before outputs were deferred, measured from 96 to 256
+// frames: the short skews were 3 to 11 % faster up to 128 frames, up to 5 % at
+// 192, and even at 256. See WavefrontFamily::shortEnd for the lengths now.)
 constexpr int kShortBlockFrames = 256;
 
 template <class Ops, int kChannels, int kVectors, int kShortSkew, int kShortInnerSkew, int kSkew,
-          class Sample>
+          class Sample, int kShortEnd = kShortBlockFrames>
 void runByLength(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
                  int frames) noexcept {
     if constexpr (kShortSkew != kSkew || kShortInnerSkew != kSkew) {
-        if (frames < kShortBlockFrames) {
+        if (frames < kShortEnd) {
             Wavefront<Ops, kChannels, kVectors, kShortSkew, Sample, kShortInnerSkew>::run(
                 lanes, count, in, out, frames);
             return;
@@ -840,7 +841,31 @@ private:
         if constexpr (kChannels == 1) {
             return &runMono<Ops, kVectors, kShortSkew, kShortInnerSkew, kSkew>;
         } else {
-            return &runByLength<Ops, 2, kVectors, kShortSkew, kShortInnerSkew, kSkew, Sample>;
+            return &runByLength<Ops, 2, kVectors, kShortSkew, kShortInnerSkew, kSkew, Sample,
+                                shortEnd<kVectors, Sample>()>;
+        }
+    }
+
+    // Where the long skews become faster for stereo kernels of eight lanes a
+    // vector (AVX-512), measured in paired runs from 32 to 512 frames since
+    // outputs are deferred, which made the long kernels faster: one vector
+    // from 96 frames (64-bit buffers; on 32-bit ones the skews are the same),
+    // two from 64 frames on 32-bit buffers and from 192 on 64-bit ones, three
+    // from 96 and 128 (3 to 10 % faster than before below 256 frames). Four
+    // vectors, and the other families, from kShortBlockFrames.
+    template <int kVectors, class Sample>
+    static constexpr int shortEnd() noexcept {
+        constexpr bool kFloats = std::is_same_v<Sample, float>;
+        if (Ops::kWidth != 8) return kShortBlockFrames;
+        switch (kVectors) {
+            case 1:
+                return 96;
+            case 2:
+                return kFloats ? 64 : 192;
+            case 3:
+                return kFloats ? 96 : 128;
+            default:
+                return kShortBlockFrames;
         }
     }
 
