@@ -540,8 +540,9 @@ private:
         if (kMode == kMasked ? done >= lastStart : kMode != kFill) {
             Ops::store(lastOut, vectorAt(kDeferredOutputs ? previous : made, lastVector));
             if constexpr (kMode == kChunked) {
-                for (int c = 0; c < kChannels; ++c)
-                    copyBits(ys + kChannels * slot + c, lastLane + c);
+                // As one vector: the rounding loads the pairs as vectors, and
+                // a load cannot take its bytes from several smaller stores.
+                _mm_store_pd(ys + 2 * slot, _mm_loadu_pd(lastOut + lastLane));
             } else {
                 storeOutput(done - lastStart);
             }
@@ -701,8 +702,11 @@ private:
     // The operations and their order are the same. This needs the outputs a
     // step after they are made, which a skew of one does not leave, and a
     // register a vector across the step, which only 32 registers have to spare.
-    static constexpr bool kDeferredOutputs =
-        kSkew >= 2 && !kEarlyDifferences && !kEarlyProducts && Ops::kRegisters >= 32;
+    // Where a vector hands on within a step (an inner skew of one), the
+    // deferred b0 w is on the way to the next vector, and short blocks were 3
+    // to 7 % slower with it.
+    static constexpr bool kDeferredOutputs = kSkew >= 2 && kInnerSkew >= 2 && !kEarlyDifferences &&
+                                             !kEarlyProducts && Ops::kRegisters >= 32;
     static constexpr int kOutputDelay = kDeferredOutputs ? 1 : 0;
 
     WAVEFRONT_INLINE void begin(int j, Vec w, const Vectors& s1Now, Vectors& s2Now) noexcept {
