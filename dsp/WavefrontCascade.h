@@ -808,7 +808,8 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
 // it does the same for the round of hand-overs through both (2 to 4 % faster
 // from 512 frames on); on short blocks, the longer fill of more than two
 // sections costs more than that wins. (On float buffers a skew of three gains
-// nothing, with the conversions made a step at a time or in chunks.)
+// nothing, with the conversions made a step at a time or in chunks, except
+// for one vector with deferred outputs: see entry.)
 //
 // With a skew of one everywhere, the outputs going round the vectors (made,
 // handed on to the next vector, the shift into the first) take longer than the
@@ -837,7 +838,12 @@ private:
     template <int kChannels, int kVectors, class Sample>
     static auto entry() noexcept {
         constexpr int kGroups = Ops::kWidth / kChannels;
-        constexpr bool kSkewThree = kVectors <= 2 && kGroups > 1 && std::is_same_v<Sample, double>;
+        // On float buffers, one vector takes a skew of three only with its outputs
+        // deferred (4 to 5 % faster from 512 frames on); with the next product
+        // early instead, a skew of two was as fast.
+        constexpr bool kDeferrable = kVectors == 1 && Ops::kRegisters >= 32;
+        constexpr bool kSkewThree =
+            kVectors <= 2 && kGroups > 1 && (std::is_same_v<Sample, double> || kDeferrable);
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kSkewThree ? 3 : 2;
         constexpr bool kLongFill = kSkewThree && kGroups * kVectors > 2;
         constexpr int kShortSkew = kLongFill ? 2 : kSkew;
@@ -853,10 +859,10 @@ private:
     // Where the long skews become faster for stereo kernels of eight lanes a
     // vector (AVX-512), measured in paired runs from 32 to 512 frames since
     // outputs are deferred, which made the long kernels faster: one vector
-    // from 96 frames (64-bit buffers; on 32-bit ones the skews are the same),
-    // two from 64 frames on 32-bit buffers and from 192 on 64-bit ones, three
-    // from 96 and 128 (3 to 10 % faster than before below 256 frames). Four
-    // vectors, and the other families, from kShortBlockFrames.
+    // from 96 frames, two from 64 frames on 32-bit buffers and from 192 on
+    // 64-bit ones, three from 96 and 128 (1 to 10 % faster than before below
+    // 256 frames). Four vectors, and the other families, from
+    // kShortBlockFrames.
     template <int kVectors, class Sample>
     static constexpr int shortEnd() noexcept {
         constexpr bool kFloats = std::is_same_v<Sample, float>;
