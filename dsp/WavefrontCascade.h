@@ -497,7 +497,10 @@ private:
         const Head head = hasInput ? loadHead(sample) : _mm_setzero_pd();
         Vec taken = Ops::template shiftIn<kChannels>(shifted[kVectors - 1], head);
         const Checks checks = checksAt<kMode>(t);
-        if constexpr (kDeferredOutputs && kInRegisters && kInnerSkew >= 2) {
+        if constexpr (kDeferredOutputs) {
+            // The recurrences, then the outputs of the step before (no vector
+            // takes them before the next step), then what this step's outputs
+            // need of the state it replaces.
             Vec w[kVectors];
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) {
@@ -507,15 +510,6 @@ private:
             for (int j = 0; j < kVectors; ++j) finishPrevious(j, s1Now, previous);
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) begin(j, w[j], s1Now, s2Now);
-        } else if constexpr (kDeferredOutputs) {
-            // An inner skew of one takes the output finished just before.
-#pragma GCC unroll 16
-            for (int j = 0; j < kVectors; ++j) {
-                const Vec w =
-                    recurrence<kMode>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, checks);
-                finishPrevious(j, s1Now, previous);
-                begin(j, w, s1Now, s2Now);
-            }
         } else if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
             Vec w[kVectors];
 #pragma GCC unroll 16
