@@ -56,32 +56,20 @@ __m256d fourMagnitudes(const float* samples, __m256d sign) noexcept {
 }
 
 // maxpd(a, b) answers a only when a > b, so a NaN in a never gets in, exactly
-// as in the plain loop. Four running maxima hide the latency of maxpd (with
-// two, the whole filter through its entry was 0.5 to 2 % slower).
+// as in the plain loop; two running maxima hide the latency of maxpd.
 template <typename Sample>
 double largestOf(const Sample* samples, int frames, double start) noexcept {
     const int vectorEnd = eightFrames(frames);
     const __m256d sign = _mm256_set1_pd(-0.0);
     __m256d low = _mm256_set1_pd(start);
     __m256d high = low;
-    __m256d nextLow = low;
-    __m256d nextHigh = low;
-    int i = 0;
-    for (; i + 16 <= vectorEnd; i += 16) {
-        low = _mm256_max_pd(fourMagnitudes(samples + i, sign), low);
-        high = _mm256_max_pd(fourMagnitudes(samples + i + 4, sign), high);
-        nextLow = _mm256_max_pd(fourMagnitudes(samples + i + 8, sign), nextLow);
-        nextHigh = _mm256_max_pd(fourMagnitudes(samples + i + 12, sign), nextHigh);
-    }
-    if (i < vectorEnd) {
+    for (int i = 0; i < vectorEnd; i += 8) {
         low = _mm256_max_pd(fourMagnitudes(samples + i, sign), low);
         high = _mm256_max_pd(fourMagnitudes(samples + i + 4, sign), high);
     }
     // The lanes hold start or magnitudes larger than it, never a NaN unless
     // start is one (and then every lane is), so the order they are taken in
     // does not matter; in registers, without a branch per lane.
-    low = _mm256_max_pd(nextLow, low);
-    high = _mm256_max_pd(nextHigh, high);
     const __m256d both = _mm256_max_pd(high, low);
     const __m128d half = _mm_max_pd(_mm256_extractf128_pd(both, 1), _mm256_castpd256_pd128(both));
     const __m128d one = _mm_max_sd(_mm_unpackhi_pd(half, half), half);
