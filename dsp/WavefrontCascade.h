@@ -357,9 +357,10 @@ private:
             steps<kMasked>(0, frames + lastStart);
         }
         if constexpr (kDeferredOutputs) {
-            const Vec w = vectorAt(w1, lastVector);
-            Ops::store(lastOut, Ops::add(vectorAt(partial, lastVector),
-                                         Ops::mul(vectorAt(b0, lastVector), w)));
+            Vectors last;  // after the steps, w1 holds the last step's w
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) finishPrevious(j, w1, last);
+            Ops::store(lastOut, vectorAt(last, lastVector));
             storeOutput(frames - 1);
         }
     }
