@@ -140,7 +140,7 @@ private:
 // Sample is the type of the host's buffers: each input sample is widened to
 // double as it is taken and each output rounded to float as it is stored.
 template <class Ops, int kChannels, int kVectors, int kSkew, class Sample = double,
-          int kInnerSkew = kSkew>
+          int kInnerSkew = kSkew, bool kReusedProducts = false>
 class Wavefront {
 public:
     static void run(CascadeLanes& lanes, int count, const Sample* const* in, Sample* const* out,
@@ -155,6 +155,20 @@ public:
             takeCoefficients(lanes, count);
             lanes.newCoefficients = false;
         }
+        if constexpr (kDeferredOutputs && !kReusedProducts) {
+            if (sameNumeratorEnds(lanes)) {
+                Wavefront<Ops, kChannels, kVectors, kSkew, Sample, kInnerSkew, true>::runTaken(
+                    lanes, in, out, frames);
+                return;
+            }
+        }
+        runTaken(lanes, in, out, frames);
+    }
+
+    // The lanes taken and their coefficients in place.
+    static void runTaken(CascadeLanes& lanes, const Sample* const* in, Sample* const* out,
+                         int frames) noexcept {
+        const int count = lanes.count;
         alignas(64) double lastVectorOut[Ops::kWidth];
         Wavefront pipeline(lanes, count, in, out, frames, lastVectorOut);
         pipeline.runSteps();
@@ -268,6 +282,10 @@ private:
             partial[j] = Ops::set1(0.0);
         }
         exchangeHeldStates(true);
+        if constexpr (kReusedProducts) {
+#pragma GCC unroll 32
+            for (int j = 0; j < kVectors; ++j) olderProducts[j] = Ops::mul(b0[j], w2[j]);
+        }
         if constexpr (kEarlyDifferences) {
             const Vec taken =
                 Ops::template shiftIn<kChannels>(outputs[0][kVectors - 1], loadHead(0));
@@ -507,10 +525,15 @@ private:
             for (int j = 0; j < kVectors; ++j) {
                 w[j] = recurrence<kMode>(j, j == 0 ? taken : handed[j - 1], s1Now, s2Now, checks);
             }
+            Vec newest[kVectors];
 #pragma GCC unroll 16
-            for (int j = 0; j < kVectors; ++j) finishPrevious(j, s1Now, previous);
+            for (int j = 0; j < kVectors; ++j) newest[j] = finishPrevious(j, s1Now, previous);
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) begin(j, w[j], s1Now, s2Now);
+            if constexpr (kReusedProducts) {
+#pragma GCC unroll 16
+                for (int j = 0; j < kVectors; ++j) olderProducts[j] = newest[j];
+            }
         } else if constexpr (kInRegisters && kVectors >= kRecurrencesFirstFrom) {
             Vec w[kVectors];
 #pragma GCC unroll 16
@@ -704,14 +727,30 @@ private:
                                              !kEarlyProducts && Ops::kRegisters >= 32;
     static constexpr int kOutputDelay = kDeferredOutputs ? 1 : 0;
 
+    // A high-pass section's numerator is g (1 - z^-1)^2: b2 has the bits of
+    // b0. Then b2 s2 is the very product b0 w that the output of two steps
+    // before made, with the same operands, and a step reuses it: a multiply
+    // less in every lane, in the pipes that bind the long cascades. Other
+    // coefficients (the first-order section of an odd order, a cascade set
+    // by hand) take the kernel that multiplies.
+    static bool sameNumeratorEnds(const CascadeLanes& lanes) noexcept {
+        return std::memcmp(lanes.fields[CascadeLanes::kB0], lanes.fields[CascadeLanes::kB2],
+                           sizeof(double) * Layout::kLanes) == 0;
+    }
+
+    // With reused products, olderProducts holds b0 w of the step before
+    // last: b0 s2.
     WAVEFRONT_INLINE void begin(int j, Vec w, const Vectors& s1Now, Vectors& s2Now) noexcept {
-        partial[j] = Ops::add(Ops::mul(b2[j], s2Now[j]), Ops::mul(b1[j], s1Now[j]));
+        const Vec older = kReusedProducts ? olderProducts[j] : Ops::mul(b2[j], s2Now[j]);
+        partial[j] = Ops::add(older, Ops::mul(b1[j], s1Now[j]));
         s2Now[j] = w;
     }
 
-    // s1 is now the w of the step before.
-    WAVEFRONT_INLINE void finishPrevious(int j, const Vectors& s1Now, Vectors& previous) noexcept {
-        previous[j] = Ops::add(partial[j], Ops::mul(b0[j], s1Now[j]));
+    // s1 is now the w of the step before; answers b0 times it.
+    WAVEFRONT_INLINE Vec finishPrevious(int j, const Vectors& s1Now, Vectors& previous) noexcept {
+        const Vec product = Ops::mul(b0[j], s1Now[j]);
+        previous[j] = Ops::add(partial[j], product);
+        return product;
     }
 
     // y = (b2 s2 + b1 s1) + b0 w into made, and the new state: the new s1 (w)
@@ -757,6 +796,7 @@ private:
     Vec a1s1[kVectors];              // a1 w[n-1] (kEarlyProducts)
     Vec differences[kVectors];       // x - a1 w[n-1] of the next step (kEarlyDifferences)
     Vec partial[kVectors];           // b2 w[n-2] + b1 w[n-1] of the step before (kDeferredOutputs)
+    Vec olderProducts[kVectors];     // b0 w[n-2] (kReusedProducts)
     Vec outputs[kSkew][kVectors];    // the outputs of the last kSkew steps, oldest first
     Vec start[kVectors];             // per lane, the step at which its section takes sample 0
 };
