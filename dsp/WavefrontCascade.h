@@ -196,8 +196,11 @@ private:
     // work of the same step, which a machine that runs the oldest work first
     // would otherwise run first (4 to 7 % faster from 512 frames on, both
     // buffer types). With one vector, or three and more, it was no faster, and
-    // short blocks hand on within a step.
-    static constexpr bool kEarlyDifferences = kVectors == 2 && kInnerSkew >= 2;
+    // short blocks hand on within a step. Where the family has the registers
+    // for deferred outputs, those with reused products are faster still (4 %
+    // from 512 frames on, both buffer types), and take their place.
+    static constexpr bool kEarlyDifferences =
+        kVectors == 2 && kInnerSkew >= 2 && Ops::kRegisters < 32;
 
     // New coefficients from the sections. A kernel of one vector builds each
     // field in a register and stores it whole, so that the pipeline's load
@@ -894,10 +897,10 @@ private:
     // Where the long skews become faster for stereo kernels of eight lanes a
     // vector (AVX-512), measured in paired runs from 32 to 512 frames since
     // outputs are deferred, which made the long kernels faster: one vector
-    // from 96 frames, two from 64 frames on 32-bit buffers and from 192 on
-    // 64-bit ones, three from 96 and 128 (1 to 10 % faster than before below
-    // 256 frames). Four vectors, and the other families, from
-    // kShortBlockFrames.
+    // from 96 frames, two from 64 frames on 32-bit buffers and from 128 on
+    // 64-bit ones (where they defer too: 2 % faster at 128 frames than from
+    // 192), three from 96 and 128 (1 to 10 % faster than before below 256
+    // frames). Four vectors, and the other families, from kShortBlockFrames.
     template <int kVectors, class Sample>
     static constexpr int shortEnd() noexcept {
         constexpr bool kFloats = std::is_same_v<Sample, float>;
@@ -906,7 +909,7 @@ private:
             case 1:
                 return 96;
             case 2:
-                return kFloats ? 64 : 192;
+                return kFloats ? 64 : 128;
             case 3:
                 return kFloats ? 96 : 128;
             default:
