@@ -169,8 +169,8 @@ public:
     static void runTaken(CascadeLanes& lanes, const Sample* const* in, Sample* const* out,
                          int frames) noexcept {
         const int count = lanes.count;
-        alignas(64) double lastVectorOut[Ops::kWidth];
-        Wavefront pipeline(lanes, count, in, out, frames, lastVectorOut);
+        alignas(64) double vectorsOut[kVectors * Ops::kWidth];
+        Wavefront pipeline(lanes, count, in, out, frames, vectorsOut);
         pipeline.runSteps();
         pipeline.exchangeHeldStates(pipeline.lastStart % 2 == 0);
         pipeline.storeState(lanes);
@@ -260,7 +260,7 @@ private:
 
     WAVEFRONT_INLINE Wavefront(const CascadeLanes& lanes, int sectionCount,
                                const Sample* const* input, Sample* const* output, int frameCount,
-                               double* lastVectorOut) noexcept
+                               double* vectorsOut) noexcept
         : in{input[0], input[kChannels - 1]},
           out{output[0], output[kChannels - 1]},
           count(sectionCount),
@@ -268,7 +268,8 @@ private:
           lastStart(startOf(sectionCount - 1)),
           lastVector((sectionCount - 1) % kVectors),
           lastLane((sectionCount - 1) / kVectors * kChannels),
-          lastOut(lastVectorOut) {
+          allOut(vectorsOut),
+          lastOut(vectorsOut + lastVector * Ops::kWidth) {
 #pragma GCC unroll 32
         for (int j = 0; j < kVectors; ++j) {
             const int at = j * Ops::kWidth;
@@ -381,7 +382,7 @@ private:
             Vectors last;  // after the steps, w1 holds the last step's w
 #pragma GCC unroll 16
             for (int j = 0; j < kVectors; ++j) finishPrevious(j, w1, last);
-            Ops::store(lastOut, vectorAt(last, lastVector));
+            storeLast(last);
             storeOutput(frames - 1);
         }
     }
@@ -559,7 +560,7 @@ private:
         }
         const int done = t - kOutputDelay;  // the step whose outputs are finished
         if (kMode == kMasked ? done >= lastStart : kMode != kFill) {
-            Ops::store(lastOut, vectorAt(kDeferredOutputs ? previous : made, lastVector));
+            storeLast(kDeferredOutputs ? previous : made);
             if constexpr (kMode == kChunked) {
                 // As one vector: the rounding loads the pairs as vectors, and
                 // a load cannot take its bytes from several smaller stores.
@@ -567,6 +568,27 @@ private:
             } else {
                 storeOutput(done - lastStart);
             }
+        }
+    }
+
+    // The last section's vector to lastOut. Arrays kept in registers must not
+    // be indexed at run time (they would have to live in memory): there the
+    // AVX-512 family stores every vector, which costs less than picking one
+    // with a comparison and a branch a vector at every step (0.5 to 2.5 %
+    // faster); the others try each index in turn.
+    WAVEFRONT_INLINE void storeLast(const Vectors& vectors) const noexcept {
+        if constexpr (kInRegisters && Ops::kRegisters >= 32) {
+#pragma GCC unroll 16
+            for (int j = 0; j < kVectors; ++j) Ops::store(allOut + j * Ops::kWidth, vectors[j]);
+        } else if constexpr (kInRegisters) {
+            Vec found = vectors[0];
+#pragma GCC unroll 16
+            for (int j = 1; j < kVectors; ++j) {
+                if (j == lastVector) found = vectors[j];
+            }
+            Ops::store(lastOut, found);
+        } else {
+            Ops::store(lastOut, vectors[lastVector]);
         }
     }
 
@@ -766,22 +788,6 @@ private:
         s2Now[j] = w;
     }
 
-    // Element index of vectors, an index known only at run time. Arrays kept
-    // in registers must not be indexed at run time (they would have to live in
-    // memory), so there each index is tried in turn.
-    WAVEFRONT_INLINE Vec vectorAt(const Vectors& vectors, int index) const noexcept {
-        if constexpr (kInRegisters) {
-            Vec found = vectors[0];
-#pragma GCC unroll 16
-            for (int j = 1; j < kVectors; ++j) {
-                if (j == index) found = vectors[j];
-            }
-            return found;
-        } else {
-            return vectors[index];
-        }
-    }
-
     // The buffers' addresses are copied: kept behind the host's pointers, they
     // would be loaded again after every store to a buffer, which could change them.
     // (A mono kernel holds its buffer twice.)
@@ -792,7 +798,8 @@ private:
     const int lastStart;            // the step at which the last section takes sample 0
     const int lastVector;           // the vector of the last section
     const int lastLane;             // the lane of its first channel within that vector
-    double* const lastOut;          // where that vector is stored, kWidth doubles
+    double* const allOut;           // where the vectors are stored, kVectors * kWidth doubles
+    double* const lastOut;          // where the last section's vector is among them
 
     Vec b0[kVectors], b1[kVectors], b2[kVectors], a1[kVectors], a2[kVectors];
     Vec w1[kVectors], w2[kVectors];  // the state: w[n-1] and w[n-2] of every lane
