@@ -903,11 +903,11 @@ private:
 
     // Where the long skews become faster for stereo kernels of eight lanes a
     // vector (AVX-512), measured in paired runs from 32 to 512 frames since
-    // outputs are deferred, which made the long kernels faster: one vector
-    // from 96 frames, two from 64 frames on 32-bit buffers and from 128 on
-    // 64-bit ones (where they defer too: 2 % faster at 128 frames than from
-    // 192), three from 96 and 128 (1 to 10 % faster than before below 256
-    // frames). Four vectors, and the other families, from kShortBlockFrames.
+    // outputs are deferred and products reused, which made the long kernels
+    // faster: one vector from 96 frames, two from 64 frames on 32-bit buffers
+    // and from 128 on 64-bit ones, three from 64 (2 to 3 % faster at 64 and
+    // 96 frames than from 96 and 128), four from 192 (3 to 5 % faster at 192
+    // frames). The other families from kShortBlockFrames.
     template <int kVectors, class Sample>
     static constexpr int shortEnd() noexcept {
         constexpr bool kFloats = std::is_same_v<Sample, float>;
@@ -918,7 +918,9 @@ private:
             case 2:
                 return kFloats ? 64 : 128;
             case 3:
-                return kFloats ? 96 : 128;
+                return 64;
+            case 4:
+                return 192;
             default:
                 return kShortBlockFrames;
         }
