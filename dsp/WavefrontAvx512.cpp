@@ -26,6 +26,9 @@ struct Avx512Ops {
     static Vec add(Vec a, Vec b) noexcept { return _mm512_add_pd(a, b); }
     static Vec sub(Vec a, Vec b) noexcept { return _mm512_sub_pd(a, b); }
     static Vec mul(Vec a, Vec b) noexcept { return _mm512_mul_pd(a, b); }
+    static bool sameBits(Vec a, Vec b) noexcept {
+        return _mm512_cmpneq_epi64_mask(_mm512_castpd_si512(a), _mm512_castpd_si512(b)) == 0;
+    }
 
     // Lanes within their samples: start <= t and start > t - frames.
     using Mask = __mmask8;

@@ -759,8 +759,14 @@ private:
     // coefficients (the first-order section of an odd order, a cascade set
     // by hand) take the kernel that multiplies.
     static bool sameNumeratorEnds(const CascadeLanes& lanes) noexcept {
-        return std::memcmp(lanes.fields[CascadeLanes::kB0], lanes.fields[CascadeLanes::kB2],
-                           sizeof(double) * Layout::kLanes) == 0;
+        bool same = true;
+#pragma GCC unroll 16
+        for (int j = 0; j < kVectors; ++j) {
+            const int at = j * Ops::kWidth;
+            same &= Ops::sameBits(Ops::load(lanes.fields[CascadeLanes::kB0] + at),
+                                  Ops::load(lanes.fields[CascadeLanes::kB2] + at));
+        }
+        return same;
     }
 
     // With reused products, olderProducts holds b0 w of the step before
