@@ -857,10 +857,11 @@ void runMono(CascadeLanes& lanes, int count, const double* in, double* out, int 
 // of the recurrence, so any delay in scheduling them stalls it. On 64-bit
 // buffers a skew of three leaves them a step to spare, and with two vectors
 // it does the same for the round of hand-overs through both (2 to 4 % faster
-// from 512 frames on); on short blocks, the longer fill of more than two
-// sections costs more than that wins. (On float buffers a skew of three gains
-// nothing, with the conversions made a step at a time or in chunks, except
-// for one vector with deferred outputs: see entry.)
+// from 512 frames on, unless outputs are deferred); on short blocks, the
+// longer fill of more than two sections costs more than that wins. (On float
+// buffers a skew of three gains nothing, with the conversions made a step at
+// a time or in chunks, except for one vector with deferred outputs: see
+// entry.)
 //
 // With a skew of one everywhere, the outputs going round the vectors (made,
 // handed on to the next vector, the shift into the first) take longer than the
@@ -891,10 +892,16 @@ private:
         constexpr int kGroups = Ops::kWidth / kChannels;
         // On float buffers, one vector takes a skew of three only with its outputs
         // deferred (4 to 5 % faster from 512 frames on); with the next product
-        // early instead, a skew of two was as fast.
-        constexpr bool kDeferrable = kVectors == 1 && Ops::kRegisters >= 32;
+        // early instead, a skew of two was as fast. Two stereo vectors with
+        // deferred outputs and reused products take a skew of two on 64-bit
+        // buffers as well: as fast from 512 frames on, and 4 to 6 % faster from
+        // 64 to 128 frames, where the long skews now start.
+        constexpr bool kDoubles = std::is_same_v<Sample, double>;
+        constexpr bool kDeferrable = Ops::kRegisters >= 32;
         constexpr bool kSkewThree =
-            kVectors <= 2 && kGroups > 1 && (std::is_same_v<Sample, double> || kDeferrable);
+            kGroups > 1 &&
+            (kVectors == 1 ? kDoubles || kDeferrable
+                           : kVectors == 2 && kDoubles && !(kDeferrable && kChannels == 2));
         constexpr int kSkew = kVectors >= Ops::kSkewOneFrom ? 1 : kSkewThree ? 3 : 2;
         constexpr bool kLongFill = kSkewThree && kGroups * kVectors > 2;
         constexpr int kShortSkew = kLongFill ? 2 : kSkew;
@@ -903,26 +910,24 @@ private:
             return &runMono<Ops, kVectors, kShortSkew, kShortInnerSkew, kSkew>;
         } else {
             return &runByLength<Ops, 2, kVectors, kShortSkew, kShortInnerSkew, kSkew, Sample,
-                                shortEnd<kVectors, Sample>()>;
+                                shortEnd<kVectors>()>;
         }
     }
 
     // Where the long skews become faster for stereo kernels of eight lanes a
-    // vector (AVX-512), measured in paired runs from 32 to 512 frames since
-    // outputs are deferred and products reused, which made the long kernels
-    // faster: one vector from 96 frames, two from 64 frames on 32-bit buffers
-    // and from 128 on 64-bit ones, three from 64 (2 to 3 % faster at 64 and
-    // 96 frames than from 96 and 128), four from 192 (3 to 5 % faster at 192
-    // frames). The other families from kShortBlockFrames.
-    template <int kVectors, class Sample>
+    // vector (AVX-512), on both buffer types, measured in paired runs from 32
+    // to 512 frames since outputs are deferred and products reused, which
+    // made the long kernels faster: one vector from 96 frames, two and three
+    // from 64 (three 2 to 3 % faster at 64 and 96 frames than from 96 and
+    // 128), four from 192 (3 to 5 % faster at 192 frames). The other families
+    // from kShortBlockFrames.
+    template <int kVectors>
     static constexpr int shortEnd() noexcept {
-        constexpr bool kFloats = std::is_same_v<Sample, float>;
         if (Ops::kWidth != 8) return kShortBlockFrames;
         switch (kVectors) {
             case 1:
                 return 96;
             case 2:
-                return kFloats ? 64 : 128;
             case 3:
                 return 64;
             case 4:
