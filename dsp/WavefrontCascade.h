@@ -733,8 +733,10 @@ private:
     // product, a1 w, is made right after w, ahead of the work that can wait,
     // so that a machine that runs the oldest work first runs it first (floats
     // 3 to 6 % faster). With more vectors the registers it takes cost more,
-    // and with a skew of three it gained nothing.
-    static constexpr bool kEarlyProducts = kVectors == 1 && kSkew != 3;
+    // and with a skew of three it gained nothing. Where the family has the
+    // registers for deferred outputs, those with reused products are faster
+    // (1 to 2 % at 32 and 64 frames, both buffer types).
+    static constexpr bool kEarlyProducts = kVectors == 1 && kSkew != 3 && Ops::kRegisters < 32;
 
     // Where a step makes w and then b0 w for its output, and the recurrence's
     // next product a1 w only in the next step, the two multiplies become ready
