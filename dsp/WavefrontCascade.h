@@ -155,7 +155,7 @@ public:
             takeCoefficients(lanes, count);
             lanes.newCoefficients = false;
         }
-        if constexpr (kDeferredOutputs && !kReusedProducts) {
+        if constexpr (kReusable) {
             if (sameNumeratorEnds(lanes)) {
                 Wavefront<Ops, kChannels, kVectors, kSkew, Sample, kInnerSkew, true>::runTaken(
                     lanes, in, out, frames);
@@ -760,6 +760,10 @@ private:
     // less in every lane, in the pipes that bind the long cascades. Other
     // coefficients (the first-order section of an odd order, a cascade set
     // by hand) take the kernel that multiplies.
+    // (Kernels of more than four vectors, beyond the plug-in's slopes, keep
+    // their multiplies: each variant is compiled in every build.)
+    static constexpr bool kReusable = kDeferredOutputs && !kReusedProducts && kVectors <= 4;
+
     static bool sameNumeratorEnds(const CascadeLanes& lanes) noexcept {
         bool same = true;
 #pragma GCC unroll 16
