@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
-build=${TOVERA_BUILD_DIR:-$root/build}/fuzz
+# scripts/test hands over its sanitizer build, which has the targets already.
+build=${TOVERA_FUZZ_BUILD_DIR:-${TOVERA_BUILD_DIR:-$root/build}/fuzz}
 seconds=${FUZZ_SECONDS:-50}
 seed=${FUZZ_SEED:-1}
 targets="fuzz_host_sequence fuzz_chunk_reader fuzz_preset_file"
@@ -17,11 +18,8 @@ targets="fuzz_host_sequence fuzz_chunk_reader fuzz_preset_file"
 # the fuzzer's made-up parent window ids.
 unset DISPLAY
 
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DTOVERA_WERROR=ON -DTOVERA_SANITIZE=address \
-  -DTOVERA_FUZZ=ON -DTOVERA_BUILD_BENCH=OFF \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
+source scripts/clang-asan-args.sh
+cmake -S "$root" -B "$build" "${clang_asan_args[@]}" >/dev/null
 cmake --build "$build" -j"${JOBS:-2}" --target $targets >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
