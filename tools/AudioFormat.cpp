@@ -389,19 +389,9 @@ std::string AudioFormat::streamableTypes() {
     return joined(names);
 }
 
-bool AudioFormat::isInteger(int format) {
-    switch (format & SF_FORMAT_SUBMASK) {
-        case SF_FORMAT_FLOAT:
-        case SF_FORMAT_DOUBLE:
-        case SF_FORMAT_VORBIS:
-        case SF_FORMAT_OPUS:
-        case SF_FORMAT_MPEG_LAYER_I:
-        case SF_FORMAT_MPEG_LAYER_II:
-        case SF_FORMAT_MPEG_LAYER_III:
-            return false;
-        default:
-            return true;
-    }
+bool AudioFormat::clipsAtFullScale(int format) {
+    const int subtype = format & SF_FORMAT_SUBMASK;
+    return subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE;
 }
 
 std::string AudioFormat::describe(int format) {

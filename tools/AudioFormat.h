@@ -33,9 +33,11 @@ public:
     static bool canStream(int format);
     static std::string streamableTypes();
 
-    // True for encodings that store integers, where samples beyond full
-    // scale are clipped.
-    static bool isInteger(int format);
+    // True for every encoding but float and double PCM: it holds samples
+    // within full scale, so those beyond it are clipped, and non-finite ones
+    // are written as 0 (libsndfile would make them full scale in integers,
+    // and lossy encoders turn them into noise or stop).
+    static bool clipsAtFullScale(int format);
 
     // For example "FLAC, Signed 16 bit PCM".
     static std::string describe(int format);

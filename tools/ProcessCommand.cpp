@@ -33,9 +33,13 @@ struct RunTotals {
 
 // Host buffers of one sample width; channel 1 exists even for mono files,
 // since the plug-in declares two of each.
+// With clipped set (every encoding but float and double PCM), a non-finite
+// output sample is written as 0 and the others within full scale: libsndfile
+// clips integers itself, but hands lossy encoders what it gets, and they turn
+// a NaN or a huge value into noise in both channels, or abort.
 template <typename Sample>
 RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect, int blockSize,
-                 bool integerOutput, const FileProgress& progress) {
+                 bool clipped, const FileProgress& progress) {
     const auto channels = static_cast<std::size_t>(reader.channels());
     const auto block = static_cast<std::size_t>(blockSize);
     std::vector<Sample> interleaved(block * channels);
@@ -61,16 +65,14 @@ RunTotals filter(AudioReader& reader, AudioWriter& writer, HostedEffect& effect,
             for (std::size_t c = 0; c < channels; ++c) {
                 Sample y = out[c][i];
                 if (!std::isfinite(y)) {
-                    // libsndfile would write a NaN as full scale into integers.
                     ++totals.nonFiniteOutput;
-                    y = integerOutput ? Sample(0) : y;
-                    interleaved[i * channels + c] = y;
+                    interleaved[i * channels + c] = clipped ? Sample(0) : y;
                     continue;
                 }
-                interleaved[i * channels + c] = y;
                 const double magnitude = std::fabs(static_cast<double>(y));
                 totals.peak = std::max(totals.peak, magnitude);
                 totals.beyondFullScale += magnitude > 1.0 ? 1 : 0;
+                interleaved[i * channels + c] = clipped ? std::clamp(y, Sample(-1), Sample(1)) : y;
             }
         }
         writer.write(interleaved.data(), static_cast<std::int64_t>(frames));
@@ -103,7 +105,7 @@ void printSummary(const RunTotals& totals, double sampleRate, double seconds, in
     if (totals.nonFiniteInput > 0 || totals.nonFiniteOutput > 0) {
         report("warning: the input holds %s that %s not finite (NaN or infinity); ",
                samples(totals.nonFiniteInput).c_str(), totals.nonFiniteInput == 1 ? "is" : "are");
-        if (AudioFormat::isInteger(format)) {
+        if (AudioFormat::clipsAtFullScale(format)) {
             report("%s of the output, not finite either, were written as 0\n",
                    samples(totals.nonFiniteOutput).c_str());
         } else {
@@ -114,7 +116,7 @@ void printSummary(const RunTotals& totals, double sampleRate, double seconds, in
     if (totals.beyondFullScale == 0) {
         return;
     }
-    if (AudioFormat::isInteger(format)) {
+    if (AudioFormat::clipsAtFullScale(format)) {
         report("warning: the output clipped: %lld samples beyond full scale were clipped\n",
                static_cast<long long>(totals.beyondFullScale));
     } else {
@@ -193,13 +195,12 @@ void processFile(const ProcessOptions& options, const std::string& input,
         }
     };
     const auto start = std::chrono::steady_clock::now();
-    const bool integerOutput = AudioFormat::isInteger(format);
+    const bool clipped = AudioFormat::clipsAtFullScale(format);
     RunTotals totals;
     try {
-        totals =
-            options.doublePrecision
-                ? filter<double>(reader, writer, effect, options.blockSize, integerOutput, progress)
-                : filter<float>(reader, writer, effect, options.blockSize, integerOutput, progress);
+        totals = options.doublePrecision
+                     ? filter<double>(reader, writer, effect, options.blockSize, clipped, progress)
+                     : filter<float>(reader, writer, effect, options.blockSize, clipped, progress);
     } catch (...) {
         finishBar();
         throw;

@@ -101,11 +101,13 @@ TEST(AudioFormat, OnlyContainersThatNeedNoSeekingStream) {
     EXPECT_EQ(types.find("wav"), std::string::npos) << types;
 }
 
-TEST(AudioFormat, IntegerEncodingsAreTheOnesThatClip) {
-    EXPECT_TRUE(AudioFormat::isInteger(SF_FORMAT_WAV | SF_FORMAT_PCM_16));
-    EXPECT_TRUE(AudioFormat::isInteger(SF_FORMAT_FLAC | SF_FORMAT_PCM_24));
-    EXPECT_FALSE(AudioFormat::isInteger(SF_FORMAT_WAV | SF_FORMAT_FLOAT));
-    EXPECT_FALSE(AudioFormat::isInteger(SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+TEST(AudioFormat, EveryEncodingButFloatAndDoublePcmClips) {
+    EXPECT_TRUE(AudioFormat::clipsAtFullScale(SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    EXPECT_TRUE(AudioFormat::clipsAtFullScale(SF_FORMAT_FLAC | SF_FORMAT_PCM_24));
+    EXPECT_TRUE(AudioFormat::clipsAtFullScale(SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    EXPECT_TRUE(AudioFormat::clipsAtFullScale(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III));
+    EXPECT_FALSE(AudioFormat::clipsAtFullScale(SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+    EXPECT_FALSE(AudioFormat::clipsAtFullScale(SF_FORMAT_AIFF | SF_FORMAT_DOUBLE));
 }
 
 }  // namespace

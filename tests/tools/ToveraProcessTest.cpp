@@ -236,6 +236,43 @@ TEST(ToveraProcess, ANonFiniteInputIsCountedAndNeverBecomesFullScale) {
     EXPECT_GT(silenced, 0);
 }
 
+// Lossy encoders take floats as they come: a NaN or a huge sample in one
+// channel made Vorbis noise in both and stopped the MPEG encoder.
+TEST(ToveraProcess, LossyOutputsGetNoNonFiniteOrHugeSamples) {
+    for (const char* name : {"out.ogg", "out.m1a"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        TestAudio input = TestAudio::signal(9600, 2, kRate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+        input.samples[2 * 1000] = std::nan("");  // left only
+        input.samples[2 * 5000] = 3e38;
+        input.write(folder.path("in.wav"));
+        ToolRunner tovera;
+        const ToolResult result = tovera.run({"process", folder.path("in.wav"), folder.path(name)});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_NE(result.out.find("of the output, not finite either, were written as 0"),
+                  std::string::npos)
+            << result.out;
+        EXPECT_NE(result.out.find("warning: the output clipped"), std::string::npos) << result.out;
+
+        DirectHost host(kRate, 1024);
+        const auto expected =
+            host.filter(channelsOf<float>(TestAudio::read(folder.path("in.wav"))));
+        double expectedRightPeak = 0.0;
+        for (float y : expected[1])
+            expectedRightPeak = std::max(expectedRightPeak, std::fabs(double{y}));
+        const TestAudio written = TestAudio::read(folder.path(name));
+        double rightPeak = 0.0;
+        for (std::size_t i = 0; i < written.samples.size(); ++i) {
+            const double y = written.samples[i];
+            ASSERT_TRUE(std::isfinite(y)) << "sample " << i;
+            ASSERT_LE(std::fabs(y), 1.5) << "sample " << i;  // clipped, give or take the codec
+            if (i % 2 == 1) rightPeak = std::max(rightPeak, std::fabs(y));
+        }
+        EXPECT_GT(rightPeak, 0.5 * expectedRightPeak);
+        EXPECT_LT(rightPeak, 1.5 * expectedRightPeak);
+    }
+}
+
 TEST(ToveraProcess, OggVorbisBothWaysWithTheEncodingNamed) {
     TempFolder folder;
     TestAudio::signal(4800, 2, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16)
