@@ -1,5 +1,6 @@
-// The impulse response is long enough (four seconds or more) for the
-// sharpest section to have died away, so its spectrum is the filter's.
+// The impulse response is long enough (four seconds or more, and longer
+// until its tail has died away) for the sharpest section to have rung out, so
+// its spectrum is the filter's.
 #include "tools/ResponseMeasurement.h"
 
 #include <fftw3.h>
@@ -17,6 +18,12 @@ namespace {
 
 constexpr double kResponseSeconds = 4.0;
 constexpr double kFloorMagnitude = 1e-20;  // -400 dB stands for silence
+// Near half the sample rate the steepest slopes ring for tens of thousands
+// of samples, which at the lowest rates is far longer than four seconds: the
+// response doubles in length until its last quarter is below this fraction
+// of its peak (the rounding of doubles), or reaches kLongestResponse.
+constexpr double kTailFraction = 1e-17;
+constexpr std::size_t kLongestResponse = std::size_t{1} << 22;
 
 std::size_t impulseLength(double sampleRate) {
     std::size_t n = 1;
@@ -57,6 +64,18 @@ std::vector<double> spectrumDb(const std::vector<double>& response, std::size_t 
     return db;
 }
 
+bool rungOut(const std::vector<double>& response) {
+    double peak = 0.0;
+    double tail = 0.0;
+    const std::size_t tailStart = response.size() - response.size() / 4;
+    for (std::size_t i = 0; i < response.size(); ++i) {
+        const double magnitude = std::fabs(response[i]);
+        peak = std::max(peak, magnitude);
+        if (i >= tailStart) tail = std::max(tail, magnitude);
+    }
+    return tail <= kTailFraction * peak;
+}
+
 }  // namespace
 
 std::string ResponseCurve::toCsv() const {
@@ -73,17 +92,25 @@ ResponseCurve ResponseMeasurement::measure(HostedEffect& effect, double sampleRa
     if (!effect.hasDoubleProcess()) {
         throw ToolError("the plug-in offers no 64-bit process callback to measure with");
     }
-    const std::size_t n = impulseLength(sampleRate);
-    std::vector<double> input[2] = {std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
-    std::vector<double> output[2] = {std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
-    input[0][0] = 1.0;
-    input[1][0] = 1.0;
+    std::size_t n = impulseLength(sampleRate);
     const auto block = static_cast<std::size_t>(blockSize);
-    for (std::size_t offset = 0; offset < n; offset += block) {
-        const std::size_t frames = std::min(block, n - offset);
-        double* in[2] = {input[0].data() + offset, input[1].data() + offset};
-        double* out[2] = {output[0].data() + offset, output[1].data() + offset};
-        effect.process(in, out, static_cast<int>(frames));
+    std::vector<double> silence[2] = {std::vector<double>(block, 0.0),
+                                      std::vector<double>(block, 0.0)};
+    std::vector<double> output[2];
+    for (std::size_t offset = 0;;) {
+        output[0].resize(n);
+        output[1].resize(n);
+        for (; offset < n; offset += block) {
+            const std::size_t frames = std::min(block, n - offset);
+            silence[0][0] = silence[1][0] = offset == 0 ? 1.0 : 0.0;  // the impulse
+            double* in[2] = {silence[0].data(), silence[1].data()};
+            double* out[2] = {output[0].data() + offset, output[1].data() + offset};
+            effect.process(in, out, static_cast<int>(frames));
+        }
+        if (n >= kLongestResponse || (rungOut(output[0]) && rungOut(output[1]))) {
+            break;
+        }
+        n *= 2;
     }
 
     // Log-spaced points, each on its nearest bin, no bin twice.

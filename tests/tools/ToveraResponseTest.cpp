@@ -59,6 +59,16 @@ const Point& nearest(const std::vector<Point>& points, double hz) {
     return *best;
 }
 
+// Below kRoundingFloor the measurement holds only the rounding of doubles.
+void expectMeasured(double measuredDb, double designed, double hz) {
+    constexpr double kRoundingFloor = -280.0;
+    if (designed < kRoundingFloor) {
+        EXPECT_LT(measuredDb, kRoundingFloor) << hz << " Hz";
+    } else {
+        EXPECT_NEAR(measuredDb, designed, 0.01) << hz << " Hz, designed " << designed << " dB";
+    }
+}
+
 TEST(ToveraResponse, MeasuredCurveIsTheDesignedMagnitude) {
     struct Setting {
         std::vector<std::string> options;
@@ -73,6 +83,14 @@ TEST(ToveraResponse, MeasuredCurveIsTheDesignedMagnitude) {
          4},
         {{"--program", "3"}, 44100, 100, 100, 32},
         {{"--program", "2", "--slope", "6", "--rate", "96000"}, 96000, 800, 1000, 1},
+        // Near half the lowest rate the steepest slope rings for far longer
+        // than four seconds: a response cut short put a floor near -74 dB
+        // under the right channel.
+        {{"--left", "100", "--right", "500", "--slope", "192", "--rate", "1002"},
+         1002,
+         100,
+         500,
+         32},
     };
     for (const Setting& s : settings) {
         TempFolder folder;
@@ -87,9 +105,8 @@ TEST(ToveraResponse, MeasuredCurveIsTheDesignedMagnitude) {
         EXPECT_NEAR(points.back().hz, s.rate / 2, 1.0);
         for (double hz : {s.left / 2, s.left, s.left * 1.5, s.right, s.right * 3, s.rate / 4}) {
             const Point& p = nearest(points, hz);
-            EXPECT_NEAR(p.leftDb, designedDb(p.hz, s.left, s.order, s.rate), 0.01) << p.hz << " Hz";
-            EXPECT_NEAR(p.rightDb, designedDb(p.hz, s.right, s.order, s.rate), 0.01)
-                << p.hz << " Hz";
+            expectMeasured(p.leftDb, designedDb(p.hz, s.left, s.order, s.rate), p.hz);
+            expectMeasured(p.rightDb, designedDb(p.hz, s.right, s.order, s.rate), p.hz);
         }
     }
 }
