@@ -60,6 +60,27 @@ std::string followLinks(const std::string& path) {
     throw ToolError("cannot follow the link " + path + ": too many levels of links");
 }
 
+// A folder that does not exist yet keeps its name, resolved from the
+// nearest one that does; the depth bounds links that lead into each other.
+std::string resolve(const std::string& path, int depth) {
+    const std::string file = followLinks(path);
+    const std::string folder = folderOf(file);
+    const std::string name = nameOf(file);
+    std::string base;
+    if (char* real = realpath(folder.c_str(), nullptr)) {
+        base = real;
+        std::free(real);
+    } else if (depth < kMaxLinks && folder != file && folder != "." && folder != "/") {
+        base = resolve(folder, depth + 1);
+    } else {
+        return file;
+    }
+    if (name.empty()) {
+        return base;
+    }
+    return (base.empty() || base.back() != '/' ? base + "/" : base) + name;
+}
+
 // The process's umask, read once: reading it means setting it, which must
 // not race with the workers of a batch.
 mode_t creationMask() {
@@ -262,6 +283,8 @@ void OutputFile::refuseInput(const std::string& input, const std::string& output
                                " is the input file; tovera never overwrites its input");
     }
 }
+
+std::string OutputFile::resolvedPath(const std::string& path) { return resolve(path, 0); }
 
 void OutputFile::reserveStandardOutput(std::initializer_list<std::string> outputs) {
     const auto count = std::count(outputs.begin(), outputs.end(), kStandardOutput);

@@ -43,6 +43,11 @@ public:
     // Throws a usage ToolError when output names the same file as input.
     static void refuseInput(const std::string& input, const std::string& output);
 
+    // The file a path names, or would name once made: links followed, a
+    // dangling one too, and the folders' links and dots resolved, so that
+    // two names of one file compare equal before it exists.
+    static std::string resolvedPath(const std::string& path);
+
     // Call with a command's outputs before anything is printed: when one is
     // "-", standard output is kept for it and what tovera prints goes to
     // stderr. Throws a usage ToolError when more than one is "-".

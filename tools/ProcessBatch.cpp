@@ -13,7 +13,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/AudioFile.h"
@@ -76,29 +78,117 @@ std::vector<std::string> audioFilesIn(const std::string& folder) {
     return files;
 }
 
+// A file as the check that no output is an input knows it: by device and
+// inode when it exists, and by where its name leads, which also holds for an
+// output not made yet that a later job would read.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string path;
+};
+
+FileIdentity identify(const std::string& file) {
+    FileIdentity identity;
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0) {
+        identity.exists = true;
+        identity.device = status.st_dev;
+        identity.inode = status.st_ino;
+    }
+    try {
+        identity.path = OutputFile::resolvedPath(file);
+    } catch (const ToolError&) {
+        identity.path = file;  // a link that cannot be read leads nowhere to compare
+    }
+    return identity;
+}
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    return (a.exists && b.exists && a.device == b.device && a.inode == b.inode) || a.path == b.path;
+}
+
+// Every input of the run, looked up by inode and by resolved path: an
+// output is checked against all of them before any file is written, since
+// one written over an input loses it, whichever job owns that input.
+class RunInputs {
+public:
+    explicit RunInputs(const std::vector<std::string>& inputFiles) : files(inputFiles) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            identities.push_back(identify(files[i]));
+            const FileIdentity& identity = identities.back();
+            if (identity.exists) {
+                byInode.emplace(std::make_pair(identity.device, identity.inode), i);
+            }
+            byPath.emplace(identity.path, i);
+        }
+    }
+
+    // Why the job of input number index may not write output, or nothing.
+    std::string refusal(std::size_t index, const std::string& output) const {
+        const FileIdentity written = identify(output);
+        const std::string never = "; tovera never overwrites its input";
+        if (sameFile(written, identities[index])) {
+            return "the output " + output + " is the input file" + never;
+        }
+        std::optional<std::size_t> other;
+        if (written.exists) {
+            const auto found = byInode.find({written.device, written.inode});
+            if (found != byInode.end()) {
+                other = found->second;
+            }
+        }
+        if (!other) {
+            const auto found = byPath.find(written.path);
+            if (found != byPath.end()) {
+                other = found->second;
+            }
+        }
+        if (!other) {
+            return {};
+        }
+        return "its output " + output + " is the input " + files[*other] + " of this run" + never;
+    }
+
+private:
+    const std::vector<std::string>& files;
+    std::vector<FileIdentity> identities;
+    std::map<std::pair<dev_t, ino_t>, std::size_t> byInode;
+    std::map<std::string, std::size_t> byPath;
+};
+
 std::vector<Job> jobsFor(const ProcessOptions& options) {
-    std::vector<Job> jobs;
-    std::map<std::string, std::string> takenBy;  // output name -> input
+    std::vector<std::string> files;
     for (const std::string& input : options.inputs) {
         if (input == "-") {
             throw ToolError::usage("standard input (-) cannot be one of several inputs");
         }
-        const std::vector<std::string> files =
+        const std::vector<std::string> found =
             isFolder(input) ? audioFilesIn(input) : std::vector<std::string>{input};
-        for (const std::string& file : files) {
-            Job job;
-            job.input = file;
-            std::string name = nameOf(file);
-            if (!options.type.empty()) {
-                name = name.substr(0, name.find_last_of('.')) + "." + options.type;
-            }
-            job.output = options.output + "/" + name;
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    const RunInputs inputs(files);
+    std::vector<Job> jobs;
+    std::map<std::string, std::string> takenBy;  // output name -> input
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        Job job;
+        job.input = file;
+        std::string name = nameOf(file);
+        if (!options.type.empty()) {
+            name = name.substr(0, name.find_last_of('.')) + "." + options.type;
+        }
+        job.output = options.output + "/" + name;
+        // A refused output takes no name, so the file that is that input
+        // fails for what it is, not for the clash.
+        job.failure = inputs.refusal(i, job.output);
+        if (job.failure.empty()) {
             const auto [taken, fresh] = takenBy.emplace(name, file);
             if (!fresh) {
                 job.failure = "its output " + job.output + " is already that of " + taken->second;
             }
-            jobs.push_back(job);
         }
+        jobs.push_back(job);
     }
     return jobs;
 }

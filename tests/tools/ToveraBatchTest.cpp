@@ -1,6 +1,7 @@
 // tovera process with several inputs or a folder: every file into the
 // output folder, the same bytes as one run each, a failing file reported
-// while the others go on, and existing outputs kept unless --overwrite.
+// while the others go on, existing outputs kept unless --overwrite, and no
+// input of the run ever replaced.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -121,6 +122,57 @@ TEST_F(ToveraBatch, TypeRenamesAndAClashingNameFails) {
         << result.err;
     EXPECT_EQ(entriesOf(out), (std::set<std::string>{"a.flac", "c.flac"}));
     EXPECT_EQ(TestAudio::read(out + "/c.flac").format, SF_FORMAT_FLAC | SF_FORMAT_PCM_24);
+}
+
+// No output of a run is one of its inputs, by whatever name: its file fails
+// before anything is written, and the input keeps its bytes.
+TEST_F(ToveraBatch, AnOutputThatIsAnInputOfTheRunFailsAndTheInputIsKept) {
+    const std::string in = folder.path("in");
+    TestAudio::signal(20000, 1, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16).write(in + "/a.flac");
+    const std::string original = contents(in + "/a.wav");
+    const ToolResult result = tovera.run({"process", in, in, "--type", "wav", "--overwrite"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(contents(in + "/a.wav") == original) << "the input a.wav was replaced";
+    const std::string never = "; tovera never overwrites its input\n";
+    EXPECT_NE(result.err.find("tovera: " + in + "/a.flac: its output " + in +
+                              "/a.wav is the input " + in + "/a.wav of this run" + never),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("tovera: " + in + "/a.wav: the output " + in +
+                              "/a.wav is the input file" + never),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("tovera: 3 of 4 files failed\n"), std::string::npos) << result.err;
+    EXPECT_EQ(entriesOf(in), (std::set<std::string>{"a.flac", "a.wav", "b.flac", "b.wav",
+                                                    "broken.wav", "notes.txt"}));
+    EXPECT_EQ(TestAudio::read(in + "/b.wav").frames(), 20000u);
+}
+
+// Links lead there too: one in the output folder to another input, and an
+// input that names an output not made yet, which would be read once written.
+TEST_F(ToveraBatch, LinksFromAnOutputToAnInputOrBackAreRefused) {
+    const std::string out = folder.path("out");
+    std::filesystem::create_directory(out);
+    std::filesystem::create_symlink(folder.path("c.wav"), out + "/b.wav");
+    std::filesystem::create_symlink(out + "/a.wav", folder.path("later.wav"));
+    const std::string original = contents(folder.path("c.wav"));
+    const ToolResult result = tovera.run(
+        {"process", folder.path("in/a.wav"), folder.path("in/b.flac"), folder.path("c.wav"),
+         folder.path("later.wav"), out, "--type", "wav", "--overwrite", "--jobs", "1"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(contents(folder.path("c.wav")) == original) << "the input c.wav was replaced";
+    EXPECT_NE(result.err.find("tovera: " + folder.path("in/b.flac") + ": its output " + out +
+                              "/b.wav is the input " + folder.path("c.wav") + " of this run"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("tovera: " + folder.path("in/a.wav") + ": its output " + out +
+                              "/a.wav is the input " + folder.path("later.wav") + " of this run"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("tovera: 3 of 4 files failed\n"), std::string::npos) << result.err;
+    EXPECT_EQ(entriesOf(out), (std::set<std::string>{"b.wav", "c.wav"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(out + "/b.wav"));
+    EXPECT_EQ(TestAudio::read(out + "/c.wav").frames(), 10000u);
 }
 
 TEST_F(ToveraBatch, TheOutputMustBeAFolder) {
