@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "tools/EffectSession.h"
@@ -34,6 +36,25 @@ struct Output {
     std::function<void(OutputFile&)> fill;
 };
 
+// Two outputs into one file would both report it written, and the one
+// committed last would be all it holds.
+void refuseSharedFiles(const ResponseOptions& options) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--png", &options.png}, {"--svg", &options.svg}, {"--csv", &options.csv}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::string& a = *outputs[i].second;
+            const std::string& b = *outputs[j].second;
+            if (!a.empty() && !b.empty() && a != OutputFile::kStandardOutput &&
+                OutputFile::resolvedPath(a) == OutputFile::resolvedPath(b)) {
+                throw ToolError::usage(std::string(outputs[i].first) + " and " + outputs[j].first +
+                                       " name the same file " + b +
+                                       "; each output needs a file of its own");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void runResponse(const ResponseOptions& options) {
@@ -41,6 +62,7 @@ void runResponse(const ResponseOptions& options) {
         throw ToolError::usage("response needs an output: --png, --svg or --csv");
     }
     OutputFile::reserveStandardOutput({options.png, options.svg, options.csv});
+    refuseSharedFiles(options);
     options.settings.check(options.sampleRate);
     EffectSession session(options.module, options.settings, static_cast<float>(options.sampleRate),
                           kMeasureBlockSize, true);

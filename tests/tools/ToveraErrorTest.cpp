@@ -118,6 +118,9 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
         {{"process", "IN", "@link.wav"}, "cannot write @link.wav: it is read-only (mode 0444)", 1},
         {{"process", "IN", "@folder"}, "is a folder", 2},
         {{"response", "--png", "-", "--csv", "-"}, "only one output can go to standard output", 2},
+        {{"response", "--png", "@plot", "--svg", "@plot"},
+         "--png and --svg name the same file @plot; each output needs a file of its own",
+         2},
         // Containers and encodings libsndfile does not write.
         {{"process", "IN", "@out.mp3"},
          "the output @out.mp3 asks for '.mp3', which libsndfile cannot write; it writes aif, "
