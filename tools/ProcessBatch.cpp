@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -205,8 +206,10 @@ void prepareFolder(const std::string& folder) {
         }
         return;
     }
-    if (mkdir(folder.c_str(), 0777) != 0) {
-        throw ToolError("cannot make the output folder " + folder + ": " + std::strerror(errno));
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        throw ToolError("cannot make the output folder " + folder + ": " + error.message());
     }
 }
 

@@ -175,6 +175,14 @@ TEST_F(ToveraBatch, LinksFromAnOutputToAnInputOrBackAreRefused) {
     EXPECT_EQ(TestAudio::read(out + "/c.wav").frames(), 10000u);
 }
 
+TEST_F(ToveraBatch, AMissingOutputFolderIsMadeWithItsParents) {
+    const std::string out = folder.path("made/for/this");
+    const ToolResult result =
+        tovera.run({"process", folder.path("in/a.wav"), folder.path("c.wav"), out});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(entriesOf(out), (std::set<std::string>{"a.wav", "c.wav"}));
+}
+
 TEST_F(ToveraBatch, TheOutputMustBeAFolder) {
     const ToolResult result = tovera.run(
         {"process", folder.path("in/a.wav"), folder.path("c.wav"), folder.path("c.wav")});
