@@ -1,16 +1,20 @@
 // Container by file-name extension, encoding by name; libsndfile's own
-// format lists and sf_format_check decide what is possible.
+// format lists, sf_format_check and a trial write decide what is possible.
 #include "tools/AudioFormat.h"
 
 #include <fcntl.h>
 #include <sndfile.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "tools/ToolError.h"
@@ -110,7 +114,7 @@ std::vector<SF_FORMAT_INFO> subtypes() {
     return formatList(SFC_GET_FORMAT_SUBTYPE_COUNT, SFC_GET_FORMAT_SUBTYPE);
 }
 
-// 0 when libsndfile writes no container under that extension.
+// 0 when libsndfile knows no container under that extension.
 int containerFor(const std::string& ext) {
     for (const Alias& alias : kAliases) {
         if (ext == alias.extension) {
@@ -161,6 +165,48 @@ bool possible(int format, int channels, int sampleRate) {
     return sf_format_check(&info) != 0;
 }
 
+// A few frames written and the file closed, as AudioWriter does it: through
+// a descriptor, here of an anonymous file in memory.
+bool writesOnDescriptor(int format, int channels, int sampleRate) {
+    constexpr int kFrames = 64;
+    const int fd = memfd_create("tovera-trial", MFD_CLOEXEC);
+    if (fd < 0) {
+        return true;  // nothing to try on: sf_format_check's word stands
+    }
+    SF_INFO info{};
+    info.format = format;
+    info.channels = channels;
+    info.samplerate = sampleRate;
+    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    bool writes = false;
+    if (file != nullptr) {
+        const std::vector<short> silence(static_cast<std::size_t>(kFrames * channels), 0);
+        writes = sf_writef_short(file, silence.data(), kFrames) == kFrames;
+        writes = sf_close(file) == 0 && writes;
+    }
+    close(fd);
+    return writes;
+}
+
+// sf_format_check passes formats libsndfile cannot write (MPEG Layer III in
+// WAV has a reader but no writer) or writes only by file name (SD2 keeps its
+// resource fork in a second file), and tovera writes through a descriptor.
+// So a format it passes is also tried once for real; the answer is kept for
+// the run, since a batch asks the same question for every file.
+bool writable(int format, int channels, int sampleRate) {
+    if (!possible(format, channels, sampleRate)) {
+        return false;
+    }
+    static std::mutex mutex;
+    static std::map<std::tuple<int, int, int>, bool> tried;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto [entry, isNew] = tried.try_emplace({format, channels, sampleRate}, false);
+    if (isNew) {
+        entry->second = writesOnDescriptor(format, channels, sampleRate);
+    }
+    return entry->second;
+}
+
 std::string joined(const std::vector<std::string>& words) {
     std::string text;
     for (const std::string& word : words) {
@@ -173,7 +219,7 @@ std::string joined(const std::vector<std::string>& words) {
 std::vector<SF_FORMAT_INFO> heldBy(int container, int endian, int channels, int sampleRate) {
     std::vector<SF_FORMAT_INFO> held;
     for (const SF_FORMAT_INFO& subtype : subtypes()) {
-        if (possible(container | subtype.format | endian, channels, sampleRate)) {
+        if (writable(container | subtype.format | endian, channels, sampleRate)) {
             held.push_back(subtype);
         }
     }
@@ -226,6 +272,17 @@ int nearest(int inputSubtype, const std::vector<SF_FORMAT_INFO>& held) {
     return held.empty() ? 0 : held.front().format;
 }
 
+// True when the container writes anything at all; asked of mono at 48 kHz,
+// which any container libsndfile writes can take.
+bool writesAny(int container) {
+    for (const SF_FORMAT_INFO& subtype : subtypes()) {
+        if (writable(container | subtype.format, 1, 48000)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string AudioFormat::encodingNames() { return namesOf(subtypes()); }
@@ -238,12 +295,14 @@ bool AudioFormat::isAudioName(const std::string& path) {
 std::string AudioFormat::writableExtensions() {
     std::set<std::string> extensions;
     for (const SF_FORMAT_INFO& info : containers()) {
-        if (info.extension != nullptr) {
+        if (info.extension != nullptr && writesAny(info.format)) {
             extensions.insert(lowercase(info.extension));
         }
     }
     for (const Alias& alias : kAliases) {
-        extensions.insert(alias.extension);
+        if (writesAny(alias.container)) {
+            extensions.insert(alias.extension);
+        }
     }
     return joined(std::vector<std::string>(extensions.begin(), extensions.end()));
 }
@@ -256,12 +315,16 @@ OutputFormat AudioFormat::chooseOutput(int inputFormat, int channels, int sample
     int container = inputContainer;
     if (!ext.empty()) {
         container = containerFor(ext);
-        if (container == 0) {
+        if (container == 0 || !writesAny(container)) {
             throw ToolError::usage((type.empty() ? "the output " + outputPath + " asks for"
                                                  : std::string("--type asks for")) +
                                    " '." + ext + "', which libsndfile cannot write; it writes " +
                                    writableExtensions());
         }
+    } else if (!writesAny(container)) {
+        throw ToolError::usage(
+            "the output " + outputPath + " keeps the input's container, " + formatName(container) +
+            ", which libsndfile cannot write; --type names one it writes: " + writableExtensions());
     }
     // Byte order is the input's only where the container stays the same.
     const int endian = container == inputContainer ? (inputFormat & SF_FORMAT_ENDMASK) : 0;
@@ -285,17 +348,17 @@ OutputFormat AudioFormat::chooseOutput(int inputFormat, int channels, int sample
         int subtype = named->format;
         // WAV keeps 8-bit samples unsigned.
         if (subtype == SF_FORMAT_PCM_S8 &&
-            !possible(container | subtype | endian, channels, sampleRate)) {
+            !writable(container | subtype | endian, channels, sampleRate)) {
             subtype = SF_FORMAT_PCM_U8;
         }
-        if (!possible(container | subtype | endian, channels, sampleRate)) {
+        if (!writable(container | subtype | endian, channels, sampleRate)) {
             throw ToolError::usage(containerName + " cannot hold " + formatName(subtype) +
                                    " samples; it holds " + namesOf(held));
         }
         chosen.format = container | subtype | endian;
         return chosen;
     }
-    if (possible(container | inputSubtype | endian, channels, sampleRate)) {
+    if (writable(container | inputSubtype | endian, channels, sampleRate)) {
         chosen.format = container | inputSubtype | endian;
         return chosen;
     }

@@ -15,8 +15,9 @@ class AudioFormat {
 public:
     // A format for the output. type, when given, names the container as an
     // extension would ("flac"); it is needed for "-" and names without one.
-    // Throws a usage ToolError for an unknown extension or encoding, or an
-    // encoding the container cannot hold.
+    // Throws a usage ToolError for an unknown or unwritable extension or
+    // encoding, or an encoding the container cannot hold. What it holds is
+    // what libsndfile really writes there, tried once per format.
     static OutputFormat chooseOutput(int inputFormat, int channels, int sampleRate,
                                      const std::string& outputPath, const std::string& type,
                                      const std::string& encoding);
@@ -25,7 +26,8 @@ public:
     static std::string encodingNames();
     // True when the name ends in an extension libsndfile knows.
     static bool isAudioName(const std::string& path);
-    // The extensions libsndfile can write, sorted.
+    // The extensions libsndfile can write through a descriptor, as tovera
+    // writes every output, sorted.
     static std::string writableExtensions();
 
     // True when libsndfile can write the format into a pipe (no seeking

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "tests/tools/TempFolder.h"
+#include "tools/AudioFile.h"
 #include "tools/AudioFormat.h"
+#include "tools/OutputFile.h"
 #include "tools/ToolError.h"
 
 namespace {
@@ -42,6 +48,8 @@ TEST(AudioFormat, ChoosesContainerAndEncoding) {
         {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "out.wav", "", "", wav16, true},
         {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "out.flac", "", "", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
          true},
+        // libsndfile passes MPEG Layer III in WAV, but writes none.
+        {SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "out.wav", "", "", wav16, true},
         // --format takes every encoding libsndfile offers for the container.
         {wav16, "out.ogg", "", "vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
         {wav16, "out.wav", "", "ulaw", SF_FORMAT_WAV | SF_FORMAT_ULAW},
@@ -59,6 +67,11 @@ TEST(AudioFormat, ChoosesContainerAndEncoding) {
         {wav16, "out.opus", "", "", 0},
         {wav16, "out.txt", "", "", 0},
         {wav16, "-", "mp3", "", 0},
+        {wav16, "out.wav", "", "mp3", 0},
+        // SD2 is written only by file name, never through a descriptor.
+        {wav16, "out.sd2", "", "", 0},
+        {wav16, "-", "sd2", "", 0},
+        {SF_FORMAT_SD2 | SF_FORMAT_PCM_16, "dir.x/out", "", "", 0},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(std::string(c.output) + " type '" + c.type + "' format '" + c.encoding + "'");
@@ -87,6 +100,85 @@ TEST(AudioFormat, AnUnknownExtensionNamesTheOnesLibsndfileWrites) {
         for (const char* extension : {"'.mp3'", "flac", "wav", "ogg", "aiff"}) {
             EXPECT_NE(message.find(extension), std::string::npos) << message;
         }
+        EXPECT_EQ(message.find("sd2"), std::string::npos) << message;
+    }
+}
+
+std::vector<std::string> listed(const std::string& list) {
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t comma = std::min(list.find(", ", start), list.size());
+        words.push_back(list.substr(start, comma - start));
+        start = comma + 2;
+    }
+    return words;
+}
+
+// Whatever chooseOutput accepts, for every extension it lists and every
+// encoding it names, AudioWriter really writes into an OutputFile.
+TEST(AudioFormat, EveryFormatChosenIsWritten) {
+    TempFolder folder;
+    const std::vector<std::string> extensions = listed(AudioFormat::writableExtensions());
+    ASSERT_GT(extensions.size(), 10u);
+    std::vector<std::string> encodings = listed(AudioFormat::encodingNames());
+    encodings.push_back("");  // the input's, or the nearest
+    struct Stream {
+        int channels;
+        int sampleRate;
+    };
+    int written = 0;
+    for (const Stream stream : {Stream{2, 44100}, Stream{1, 48000}}) {
+        for (const int input :
+             {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}) {
+            for (const std::string& extension : extensions) {
+                for (const std::string& encoding : encodings) {
+                    const std::string path = folder.path("out." + extension);
+                    SCOPED_TRACE(path + " --format '" + encoding + "', " +
+                                 std::to_string(stream.channels) + " channels at " +
+                                 std::to_string(stream.sampleRate) + " Hz");
+                    if (!encoding.empty() && input != (SF_FORMAT_WAV | SF_FORMAT_PCM_16)) {
+                        continue;  // the input matters only without --format
+                    }
+                    OutputFormat chosen;
+                    try {
+                        chosen = AudioFormat::chooseOutput(input, stream.channels,
+                                                           stream.sampleRate, path, "", encoding);
+                    } catch (const ToolError& e) {
+                        EXPECT_EQ(e.exitCode(), ToolError::kUsage) << e.what();
+                        continue;
+                    }
+                    try {
+                        OutputFile output(path);
+                        AudioWriter writer(output, path, chosen.format, stream.channels,
+                                           stream.sampleRate);
+                        const std::vector<float> silence(
+                            static_cast<std::size_t>(480 * stream.channels), 0.0f);
+                        writer.write(silence.data(), 480);
+                        writer.close();
+                        ++written;
+                    } catch (const ToolError& e) {
+                        ADD_FAILURE() << AudioFormat::describe(chosen.format) << ": " << e.what();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(written, 100);
+}
+
+TEST(AudioFormat, AnEncodingTheContainerCannotTakeIsRefusedWithWhatItTakes) {
+    try {
+        AudioFormat::chooseOutput(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, "out.wav",
+                                  "", "mp3");
+        FAIL() << "accepted";
+    } catch (const ToolError& e) {
+        EXPECT_EQ(e.exitCode(), ToolError::kUsage);
+        const std::string message = e.what();
+        const std::size_t holds = message.find("; it holds ");
+        ASSERT_NE(holds, std::string::npos) << message;
+        const std::vector<std::string> held = listed(message.substr(holds + 11));
+        EXPECT_NE(std::find(held.begin(), held.end(), "pcm16"), held.end()) << message;
+        EXPECT_EQ(std::find(held.begin(), held.end(), "mp3"), held.end()) << message;
     }
 }
 

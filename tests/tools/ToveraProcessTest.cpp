@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -292,6 +293,46 @@ TEST(ToveraProcess, OggVorbisBothWaysWithTheEncodingNamed) {
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
     EXPECT_NE(decoded.out.find("cannot hold the input's Vorbis"), std::string::npos) << decoded.out;
     EXPECT_EQ(TestAudio::read(folder.path("back.wav")).format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+}
+
+// libsndfile reads MPEG Layer III in WAV but writes none: the filtered MP3
+// goes into WAV as 16-bit PCM, and asking for MP3 there is refused.
+TEST(ToveraProcess, AnMp3IntoWavBecomesPcm) {
+    TempFolder folder;
+    TestAudio::signal(4800, 2, kRate, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)
+        .write(folder.path("in.mp3"));
+    ToolRunner tovera;
+    const ToolResult result =
+        tovera.run({"process", folder.path("in.mp3"), folder.path("out.wav")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("(WAV (Microsoft), Signed 16 bit PCM)"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("note: WAV (Microsoft) cannot hold the input's MPEG Layer III"),
+              std::string::npos)
+        << result.out;
+    const TestAudio output = TestAudio::read(folder.path("out.wav"));
+    EXPECT_EQ(output.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    DirectHost host(kRate, 1024);
+    const auto expected = host.filter(channelsOf<float>(TestAudio::read(folder.path("in.mp3"))));
+    ASSERT_EQ(output.channels, 2);
+    for (int c = 0; c < 2; ++c) {
+        const std::vector<double> written = output.channel(c);
+        ASSERT_EQ(written.size(), expected[c].size());
+        double worst = 0;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            worst = std::max(worst, std::fabs(written[i] - expected[c][i]));
+        }
+        EXPECT_LE(worst, 1.0 / 32768.0) << "channel " << c;
+    }
+
+    const ToolResult refused = tovera.run(
+        {"process", folder.path("in.mp3"), folder.path("refused.wav"), "--format", "mp3"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("WAV (Microsoft) cannot hold MPEG Layer III samples; it holds "
+                               "pcm16, "),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(folder.exists("refused.wav"));
 }
 
 TEST(ToveraProcess, AnInterruptedRunLeavesNoOutput) {
