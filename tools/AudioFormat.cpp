@@ -76,6 +76,11 @@ struct Alias {
 };
 constexpr Alias kAliases[] = {{"aif", SF_FORMAT_AIFF}, {"ogg", SF_FORMAT_OGG}};
 
+// Names audio files commonly have that libsndfile reads by their content but
+// lists under no container (it names MPEG files .m1a): a folder's files with
+// them are audio too.
+constexpr const char* kReadOnlyExtensions[] = {"mp3", "mp2", "snd", "aifc"};
+
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -289,7 +294,10 @@ std::string AudioFormat::encodingNames() { return namesOf(subtypes()); }
 
 bool AudioFormat::isAudioName(const std::string& path) {
     const std::string ext = extensionOf(path);
-    return !ext.empty() && containerFor(ext) != 0;
+    return !ext.empty() &&
+           (containerFor(ext) != 0 ||
+            std::find(std::begin(kReadOnlyExtensions), std::end(kReadOnlyExtensions), ext) !=
+                std::end(kReadOnlyExtensions));
 }
 
 std::string AudioFormat::writableExtensions() {

@@ -193,6 +193,15 @@ TEST(AudioFormat, OnlyContainersThatNeedNoSeekingStream) {
     EXPECT_EQ(types.find("wav"), std::string::npos) << types;
 }
 
+TEST(AudioFormat, AudioNamesAreThoseLibsndfileReads) {
+    for (const char* name : {"a.wav", "b.FLAC", "c.aif", "d.ogg", "e.mp3", "f.snd", "g.aifc"}) {
+        EXPECT_TRUE(AudioFormat::isAudioName(name)) << name;
+    }
+    for (const char* name : {"notes.txt", "cover.jpg", ".wav", "wav", "folder.wav/readme"}) {
+        EXPECT_FALSE(AudioFormat::isAudioName(name)) << name;
+    }
+}
+
 TEST(AudioFormat, EveryEncodingButFloatAndDoublePcmClips) {
     EXPECT_TRUE(AudioFormat::clipsAtFullScale(SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     EXPECT_TRUE(AudioFormat::clipsAtFullScale(SF_FORMAT_FLAC | SF_FORMAT_PCM_24));
