@@ -99,9 +99,9 @@ std::string samples(std::int64_t count) {
 void printSummary(const RunTotals& totals, double sampleRate, double seconds, int format) {
     const double audioSeconds = static_cast<double>(totals.frames) / sampleRate;
     const double speed = seconds > 0.0 ? audioSeconds / seconds : 0.0;
-    report("%lld frames (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
-           static_cast<long long>(totals.frames), audioSeconds, seconds, speed,
-           decibels(totals.peak).c_str());
+    report("%lld %s (%.2f s of audio) in %.2f s, %.0fx real time, output peak %s\n",
+           static_cast<long long>(totals.frames), totals.frames == 1 ? "frame" : "frames",
+           audioSeconds, seconds, speed, decibels(totals.peak).c_str());
     if (totals.nonFiniteInput > 0 || totals.nonFiniteOutput > 0) {
         report("warning: the input holds %s that %s not finite (NaN or infinity); ",
                samples(totals.nonFiniteInput).c_str(), totals.nonFiniteInput == 1 ? "is" : "are");
