@@ -300,3 +300,5 @@ void OutputFile::reserveStandardOutput(std::initializer_list<std::string> output
         throw ToolError("cannot keep standard output for the output: " + systemError());
     }
 }
+
+bool OutputFile::standardOutputReserved() { return reservedOutput >= 0; }

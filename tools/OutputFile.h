@@ -52,6 +52,8 @@ public:
     // "-", standard output is kept for it and what tovera prints goes to
     // stderr. Throws a usage ToolError when more than one is "-".
     static void reserveStandardOutput(std::initializer_list<std::string> outputs);
+    // True once standard output is kept for an output: stdout is stderr then.
+    static bool standardOutputReserved();
 
     // The folder and the temporary name an output gets, for tests and for
     // the clean-up of stale ones: ".NAME.tovera-PID-XXXXXX" beside it.

@@ -1,8 +1,11 @@
 // tovera, the command-line host of the toVera plug-in: parses the command
 // line and runs one command; every failure ends as one line on stderr.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "tools/EditorCommand.h"
 #include "tools/InfoCommand.h"
 #include "tools/Interruption.h"
+#include "tools/OutputFile.h"
 #include "tools/PresetCommand.h"
 #include "tools/ProcessCommand.h"
 #include "tools/ResponseCommand.h"
@@ -39,6 +43,28 @@ void addSettingsAndRateOptions(CLI::App* command, EffectSettings& settings, int&
     addProgramOptions(command, settings);
     addValueOptions(command, settings);
     command->add_option("--rate", rate, "sample rate the plug-in runs at")->capture_default_str();
+}
+
+// Ends a run whose text went to stdout: what did not get there (a full disk,
+// a closed file) fails the run, which would otherwise look like one that
+// printed all it should. When stdout is kept for audio, the text goes to
+// stderr instead, and the audio's own writes are checked where they happen.
+int finishStandardOutput(int status) {
+    if (OutputFile::standardOutputReserved()) {
+        std::fflush(stdout);
+        return status;
+    }
+    const bool failedBefore = std::ferror(stdout) != 0;
+    errno = 0;
+    const bool closed = std::fclose(stdout) == 0;
+    if (closed && !failedBefore) {
+        return status;
+    }
+    // errno is 0 when the failed write was earlier and nothing was left.
+    const int reason = closed ? 0 : errno;
+    std::fprintf(stderr, "tovera: cannot write standard output%s%s\n", reason != 0 ? ": " : "",
+                 reason != 0 ? std::strerror(reason) : "");
+    return ToolError::kFailure;
 }
 
 }  // namespace
@@ -119,7 +145,13 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-            return app.exit(e);  // --help
+            // --help, --version. CLI11 flushes std::cout line by line, and
+            // the reason of a failed flush is gone by the end: the text goes
+            // to stdout in one piece, whose failure keeps its errno.
+            std::ostringstream text;
+            const int status = app.exit(e, text);
+            std::fputs(text.str().c_str(), stdout);
+            return finishStandardOutput(status);
         }
         std::fprintf(stderr, "tovera: %s\n", e.what());
         return ToolError::kUsage;
@@ -154,5 +186,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tovera: %s\n", e.what());
         return ToolError::kFailure;
     }
-    return 0;
+    return finishStandardOutput(0);
 }

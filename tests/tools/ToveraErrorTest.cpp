@@ -192,6 +192,33 @@ TEST(ToveraErrors, BadInputGetsOneLineAndNoOutput) {
     }
 }
 
+// Text that does not reach stdout fails the command, with the reason, as
+// a failed output file does; here stdout is a full disk.
+TEST(ToveraErrors, AFailedWriteToStandardOutputFailsTheRun) {
+    TempFolder folder;
+    TestAudio::signal(480, 2, 48000, SF_FORMAT_WAV | SF_FORMAT_FLOAT).write(folder.path("in.wav"));
+    ToolRunner tovera;
+    ASSERT_EQ(tovera.run({"preset", "save", folder.path("saved.fxp")}).exitCode, 0);
+    const std::vector<std::string> commands[] = {
+        {"info"},
+        {"--help"},
+        {"--version"},
+        {"process", "--help"},
+        {"preset", "show", folder.path("saved.fxp")},
+        {"preset", "save", folder.path("other.fxp")},
+        {"process", folder.path("in.wav"), folder.path("out.wav")},
+        {"response", "--csv", folder.path("curve.csv")},
+        {"editor", "--png", folder.path("editor.png")},
+    };
+    ToolRunner full({"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
+    for (const std::vector<std::string>& arguments : commands) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        const ToolResult result = full.run(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "tovera: cannot write standard output: No space left on device\n");
+    }
+}
+
 TEST(ToveraErrors, VersionIsAnAnswerNotAnError) {
     ToolRunner tovera;
     const ToolResult result = tovera.run({"--version"});

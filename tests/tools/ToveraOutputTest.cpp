@@ -96,6 +96,19 @@ TEST(ToveraOutput, DashIsStandardOutputAndTheMessagesGoToStderr) {
     EXPECT_EQ(written.format, kWav16);
 }
 
+// With the audio on stdout, the text goes to stderr; that it cannot be
+// written there (a full disk) does not fail the audio, which is whole.
+TEST(ToveraOutput, AudioOnStandardOutputDoesNotDependOnStderr) {
+    TempFolder folder;
+    const TestAudio input = TestAudio::signal(4800, 2, kRate, kWav16);
+    input.write(folder.path("in.wav"));
+    ToolRunner tovera({"sh", "-c", "exec \"$0\" \"$@\" 2>/dev/full"});
+    const ToolResult result = tovera.run({"process", folder.path("in.wav"), "-", "--type", "au"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::ofstream(folder.path("out.au"), std::ios::binary) << result.out;
+    EXPECT_EQ(TestAudio::read(folder.path("out.au")).frames(), input.frames());
+}
+
 TEST(ToveraOutput, ALinkIsFollowedAndTheReplacedFileKeepsItsMode) {
     TempFolder folder;
     TestAudio::signal(4800, 2, kRate, kWav16).write(folder.path("in.wav"));
