@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/AudioFormat.h"
 #include "tools/Interruption.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolError.h"
@@ -48,13 +49,34 @@ AudioReader::AudioReader(const std::string& path) : filePath(path) {
 
 void AudioReader::openStream(int descriptor, bool owned) {
     Interruption::watchInput(descriptor);
+    // Asked first: a failed sf_open_fd may have closed the descriptor.
+    const bool pipe = OutputFile::isPipe(descriptor);
     sndfile = sf_open_fd(descriptor, SFM_READ, &info, owned ? SF_TRUE : SF_FALSE);
     if (sndfile == nullptr) {
         if (owned) {
             ::close(descriptor);
         }
         Interruption::check();
-        throw ToolError("cannot read audio from " + filePath + ": " + sf_strerror(nullptr));
+        std::string message = "cannot read audio from " + filePath + ": " + sf_strerror(nullptr);
+        if (pipe) {
+            // libsndfile refuses some containers on a pipe (FLAC, VOC), not
+            // always with a word of the pipe.
+            message +=
+                " (from a pipe libsndfile reads only some containers; pass the file by "
+                "name)";
+        }
+        throw ToolError(message);
+    }
+    // Unseekable is libsndfile's own word that it reads as from a pipe; a
+    // file given as standard input (< file) is read as by name.
+    if (info.seekable == SF_FALSE &&
+        !AudioFormat::canReadFromPipe(info.format, info.channels, info.samplerate)) {
+        sf_close(sndfile);
+        sndfile = nullptr;
+        Interruption::check();
+        throw ToolError(filePath + " is " + AudioFormat::describe(info.format) +
+                        ", which libsndfile does not read correctly from a pipe; pass the file "
+                        "by name");
     }
 }
 

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -378,7 +380,8 @@ OutputFormat AudioFormat::chooseOutput(int inputFormat, int channels, int sample
 
 namespace {
 
-// libsndfile's virtual I/O over bytes in memory, for reading them back.
+// libsndfile's virtual I/O over bytes in memory: a seekable file, as one
+// opened by name would be.
 struct MemoryFile {
     std::string bytes;
     sf_count_t position = 0;
@@ -400,9 +403,31 @@ struct MemoryFile {
         file.position += n;
         return n;
     }
-    static sf_count_t write(const void*, sf_count_t, void*) { return 0; }
+    static sf_count_t write(const void* data, sf_count_t count, void* user) {
+        MemoryFile& file = of(user);
+        const auto end = static_cast<std::size_t>(file.position + count);
+        if (end > file.bytes.size()) {
+            file.bytes.resize(end);
+        }
+        std::memcpy(file.bytes.data() + file.position, data, static_cast<std::size_t>(count));
+        file.position += count;
+        return count;
+    }
     static sf_count_t tell(void* user) { return of(user).position; }
+
+    SF_VIRTUAL_IO io() { return {&length, &seek, &read, &write, &tell}; }
 };
+
+// Every frame libsndfile reads from an open file, interleaved.
+std::vector<double> readAll(SNDFILE* file, int channels) {
+    constexpr sf_count_t kBlock = 1024;
+    std::vector<double> samples;
+    std::vector<double> block(static_cast<std::size_t>(kBlock * channels));
+    for (sf_count_t n = 0; (n = sf_readf_double(file, block.data(), kBlock)) > 0;) {
+        samples.insert(samples.end(), block.begin(), block.begin() + n * channels);
+    }
+    return samples;
+}
 
 }  // namespace
 
@@ -434,8 +459,7 @@ bool AudioFormat::canStream(int format) {
     if (!streams) {
         return false;
     }
-    SF_VIRTUAL_IO io{&MemoryFile::length, &MemoryFile::seek, &MemoryFile::read, &MemoryFile::write,
-                     &MemoryFile::tell};
+    SF_VIRTUAL_IO io = written.io();
     SF_INFO readInfo{};
     SNDFILE* back = sf_open_virtual(&io, SFM_READ, &readInfo, &written);
     if (back == nullptr) {
@@ -458,6 +482,86 @@ std::string AudioFormat::streamableTypes() {
         }
     }
     return joined(names);
+}
+
+bool AudioFormat::canReadFromPipe(int format, int channels, int sampleRate) {
+    // libsndfile opens some containers on a pipe and then reads them wrongly
+    // with no error: CAF as no frames, RF64 without its first ones, SDS as
+    // other samples but as many. Frames counted against the header's would
+    // miss SDS, and a list would go stale with libsndfile's version; so a
+    // file of this format is made in memory and read twice, as a file and
+    // through a real pipe, and the pipe is trusted only with the same
+    // samples both ways.
+    constexpr sf_count_t kFrames = 2048;  // a few blocks of the ADPCM encodings
+    SF_INFO info{};
+    info.format = format;
+    info.channels = channels;
+    info.samplerate = sampleRate;
+    MemoryFile file;
+    SF_VIRTUAL_IO io = file.io();
+    SNDFILE* writer = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+    if (writer == nullptr) {
+        return false;
+    }
+    // Samples that differ from frame to frame, so that frames read out of
+    // place do not pass for the right ones.
+    std::vector<double> signal(static_cast<std::size_t>(kFrames * channels));
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        signal[i] = 0.8 * static_cast<double>(static_cast<int>((i * 7919) % 2001) - 1000) / 1000.0;
+    }
+    const bool made = sf_writef_double(writer, signal.data(), kFrames) == kFrames;
+    if (sf_close(writer) != 0 || !made) {
+        return false;
+    }
+    file.position = 0;
+    SF_INFO asFile{};
+    SNDFILE* reader = sf_open_virtual(&io, SFM_READ, &asFile, &file);
+    if (reader == nullptr) {
+        return false;
+    }
+    const std::vector<double> expected = readAll(reader, channels);
+    sf_close(reader);
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return false;
+    }
+    // A thread writes the file into the pipe, which holds less than some
+    // files; signals do not cut it short (the handlers do not restart calls).
+    std::thread feeder([&] {
+        const char* bytes = file.bytes.data();
+        std::size_t left = file.bytes.size();
+        while (left > 0) {
+            const ssize_t n = ::write(ends[1], bytes, left);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            bytes += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        close(ends[1]);
+    });
+    SF_INFO asPipe{};
+    SNDFILE* piped = sf_open_fd(ends[0], SFM_READ, &asPipe, SF_FALSE);
+    std::vector<double> received;
+    if (piped != nullptr) {
+        received = readAll(piped, channels);
+        sf_close(piped);
+    }
+    // The feeder ends only when all it wrote is taken.
+    char rest[4096];
+    for (ssize_t n = 1; n != 0;) {
+        n = ::read(ends[0], rest, sizeof rest);
+        if (n < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    feeder.join();
+    close(ends[0]);
+    return piped != nullptr && !expected.empty() && received == expected;
 }
 
 bool AudioFormat::clipsAtFullScale(int format) {

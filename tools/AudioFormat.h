@@ -35,6 +35,10 @@ public:
     static bool canStream(int format);
     static std::string streamableTypes();
 
+    // True when libsndfile reads the format from a pipe (standard input, a
+    // FIFO) as it reads the same file by name.
+    static bool canReadFromPipe(int format, int channels, int sampleRate);
+
     // True for every encoding but float and double PCM: it holds samples
     // within full scale, so those beyond it are clipped, and non-finite ones
     // are written as 0 (libsndfile would make them full scale in integers,

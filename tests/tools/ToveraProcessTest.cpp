@@ -2,12 +2,15 @@
 // for bit, for mono and stereo, 32- and 64-bit host buffers, any block size.
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -333,6 +336,78 @@ TEST(ToveraProcess, AnMp3IntoWavBecomesPcm) {
               std::string::npos)
         << refused.err;
     EXPECT_FALSE(folder.exists("refused.wav"));
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Through a pipe, as in `cat FILE | tovera process - OUT`, a file comes out
+// as it does by name, or is refused with a reason and leaves nothing; never
+// other samples with exit status 0 (CAF gave no frames, RF64 lost its first
+// ones, SDS other samples).
+TEST(ToveraProcess, StandardInputFiltersAsTheFileByNameOrIsRefused) {
+    struct Case {
+        const char* name;
+        int format;
+        int channels;
+        bool mustRead;  // read from a pipe since the first libsndfile
+    };
+    const Case cases[] = {
+        {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, true},
+        {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2, true},
+        {"in.au", SF_FORMAT_AU | SF_FORMAT_FLOAT, 1, true},
+        {"in.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2, true},
+        {"in.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, true},
+        {"in.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, false},
+        {"in.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 2, false},
+        {"in.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1, false},
+        {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, false},
+        {"in.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string input = folder.path(c.name);
+        TestAudio::signal(4800, c.channels, kRate, c.format).write(input);
+        ToolRunner tovera;
+        const ToolResult named = tovera.run({"process", input, folder.path("named.wav")});
+        ASSERT_EQ(named.exitCode, 0) << named.err;
+
+        ToolRunner piped({"sh", "-c", "cat '" + input + "' | \"$0\" \"$@\""});
+        const ToolResult result = piped.run({"process", "-", folder.path("piped.wav")});
+        if (result.exitCode == 0) {
+            const std::string bytes = contents(folder.path("piped.wav"));
+            const std::string expected = contents(folder.path("named.wav"));
+            EXPECT_EQ(bytes.size(), expected.size());
+            EXPECT_TRUE(bytes == expected) << "the output differs from the file's by name";
+            continue;
+        }
+        EXPECT_FALSE(c.mustRead) << result.err;
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_EQ(result.err.rfind("tovera: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find("pass the file by name"), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(folder.exists("piped.wav"));
+    }
+}
+
+TEST(ToveraProcess, AContainerMisreadFromAPipeIsNamed) {
+    TempFolder folder;
+    TestAudio::signal(4800, 2, kRate, SF_FORMAT_CAF | SF_FORMAT_PCM_16)
+        .write(folder.path("in.caf"));
+    ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0644), 0);
+    ToolRunner piped({"sh", "-c",
+                      "cat '" + folder.path("in.caf") + "' >'" + folder.path("fifo") +
+                          "' & exec \"$0\" \"$@\""});
+    const ToolResult result = piped.run({"process", folder.path("fifo"), folder.path("out.wav")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "tovera: " + folder.path("fifo") +
+                              " is CAF (Apple Core Audio File), Signed 16 bit PCM, which "
+                              "libsndfile does not read correctly from a pipe; pass the file by "
+                              "name\n");
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"fifo", "in.caf"}));
 }
 
 TEST(ToveraProcess, AnInterruptedRunLeavesNoOutput) {
