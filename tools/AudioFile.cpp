@@ -53,9 +53,8 @@ void AudioReader::openStream(int descriptor, bool owned) {
     const bool pipe = OutputFile::isPipe(descriptor);
     sndfile = sf_open_fd(descriptor, SFM_READ, &info, owned ? SF_TRUE : SF_FALSE);
     if (sndfile == nullptr) {
-        if (owned) {
-            ::close(descriptor);
-        }
+        // libsndfile has closed the descriptor already, owned or not: closing
+        // it again could close a file another job of a batch just opened.
         Interruption::check();
         std::string message = "cannot read audio from " + filePath + ": " + sf_strerror(nullptr);
         if (pipe) {
