@@ -33,6 +33,7 @@ struct RunTotals {
 
 // Host buffers of one sample width; channel 1 exists even for mono files,
 // since the plug-in declares two of each.
+//
 // With clipped set (every encoding but float and double PCM), a non-finite
 // output sample is written as 0 and the others within full scale: libsndfile
 // clips integers itself, but hands lossy encoders what it gets, and they turn

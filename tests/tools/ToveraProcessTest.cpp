@@ -262,15 +262,18 @@ TEST(ToveraProcess, LossyOutputsGetNoNonFiniteOrHugeSamples) {
         const auto expected =
             host.filter(channelsOf<float>(TestAudio::read(folder.path("in.wav"))));
         double expectedRightPeak = 0.0;
-        for (float y : expected[1])
+        for (float y : expected[1]) {
             expectedRightPeak = std::max(expectedRightPeak, std::fabs(double{y}));
+        }
         const TestAudio written = TestAudio::read(folder.path(name));
         double rightPeak = 0.0;
         for (std::size_t i = 0; i < written.samples.size(); ++i) {
             const double y = written.samples[i];
             ASSERT_TRUE(std::isfinite(y)) << "sample " << i;
             ASSERT_LE(std::fabs(y), 1.5) << "sample " << i;  // clipped, give or take the codec
-            if (i % 2 == 1) rightPeak = std::max(rightPeak, std::fabs(y));
+            if (i % 2 == 1) {
+                rightPeak = std::max(rightPeak, std::fabs(y));
+            }
         }
         EXPECT_GT(rightPeak, 0.5 * expectedRightPeak);
         EXPECT_LT(rightPeak, 1.5 * expectedRightPeak);
