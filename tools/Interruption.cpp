@@ -15,7 +15,17 @@ volatile std::sig_atomic_t signalled = 0;
 volatile std::sig_atomic_t watchedInput = -1;
 int emptyInput = -1;  // the read end of a pipe whose write end is closed
 
+// A second signal ends the process at once: the first waits for the next
+// block, which a call that never returns (libsndfile spins for ever on some
+// streams) would never reach. A temporary output left behind is removed by
+// the next run into its folder.
 extern "C" void noteSignal(int) {
+    if (signalled != 0) {
+        constexpr char kMessage[] = "tovera: interrupted again; stopped at once\n";
+        const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        static_cast<void>(written);
+        _exit(ToolError::kInterrupted);
+    }
     signalled = 1;
     if (watchedInput >= 0 && emptyInput >= 0) {
         dup2(emptyInput, watchedInput);

@@ -5,7 +5,8 @@
 class Interruption {
 public:
     // Installs the handlers for SIGINT, SIGTERM and SIGHUP. They do not
-    // restart system calls, so a wait for a FIFO's other end ends too.
+    // restart system calls, so a wait for a FIFO's other end ends too; a
+    // second signal ends the process at once.
     static void install();
     static bool requested();
     // Throws ToolError with the interrupted exit status when a signal came.

@@ -432,4 +432,40 @@ TEST(ToveraProcess, AnInterruptedRunLeavesNoOutput) {
     EXPECT_EQ(folder.entries(), std::set<std::string>{"in.wav"});
 }
 
+// True while the process has not ended (a zombie has ended).
+bool stillRunning(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string skip, state;
+    std::getline(stat, skip, ')');  // the pid and the command's name
+    stat >> state;
+    return !state.empty() && state != "Z" && state != "X";
+}
+
+// The first signal waits for the next block; a call that never returns
+// (libsndfile 1.2 spins for ever opening an 8-bit SDS stream from a pipe)
+// never reaches it, and the second ends the run at once.
+TEST(ToveraProcess, ASecondSignalStopsARunThatNeverReachesTheNextBlock) {
+    TempFolder folder;
+    TestAudio::signal(4800, 1, kRate, SF_FORMAT_SDS | SF_FORMAT_PCM_S8)
+        .write(folder.path("in.sds"));
+    ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0644), 0);
+    // exec, so that the signals reach tovera, with the stream as its stdin.
+    ToolRunner piped({"sh", "-c",
+                      "cat '" + folder.path("in.sds") + "' >'" + folder.path("fifo") +
+                          "' & exec \"$0\" \"$@\" <'" + folder.path("fifo") + "'"});
+    const pid_t child = piped.start({"process", "-", folder.path("out.wav")});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!stillRunning(child)) {
+        piped.finish(child);
+        GTEST_SKIP() << "libsndfile no longer spins on this stream";
+    }
+    kill(child, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(stillRunning(child));
+    kill(child, SIGINT);
+    const ToolResult result = piped.finishWithin(child, std::chrono::seconds(10));
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(result.err, "tovera: interrupted again; stopped at once\n");
+}
+
 }  // namespace
