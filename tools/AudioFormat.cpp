@@ -544,8 +544,12 @@ bool AudioFormat::canReadFromPipe(int format, int channels, int sampleRate) {
         }
         close(ends[1]);
     });
+    // libsndfile gets a descriptor of its own, which it closes even when it
+    // cannot open the stream: the read end stays open for the drain below,
+    // so that the feeder never writes into a pipe without a reader.
     SF_INFO asPipe{};
-    SNDFILE* piped = sf_open_fd(ends[0], SFM_READ, &asPipe, SF_FALSE);
+    const int own = fcntl(ends[0], F_DUPFD_CLOEXEC, 0);
+    SNDFILE* piped = own < 0 ? nullptr : sf_open_fd(own, SFM_READ, &asPipe, SF_TRUE);
     std::vector<double> received;
     if (piped != nullptr) {
         received = readAll(piped, channels);
