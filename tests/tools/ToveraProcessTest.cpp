@@ -10,7 +10,6 @@
 #include <cmath>
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -341,11 +340,6 @@ TEST(ToveraProcess, AnMp3IntoWavBecomesPcm) {
     EXPECT_FALSE(folder.exists("refused.wav"));
 }
 
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Through a pipe, as in `cat FILE | tovera process - OUT`, a file comes out
 // as it does by name, or is refused with a reason and leaves nothing; never
 // other samples with exit status 0 (CAF gave no frames, RF64 lost its first
@@ -381,10 +375,15 @@ TEST(ToveraProcess, StandardInputFiltersAsTheFileByNameOrIsRefused) {
         ToolRunner piped({"sh", "-c", "cat '" + input + "' | \"$0\" \"$@\""});
         const ToolResult result = piped.run({"process", "-", folder.path("piped.wav")});
         if (result.exitCode == 0) {
-            const std::string bytes = contents(folder.path("piped.wav"));
-            const std::string expected = contents(folder.path("named.wav"));
-            EXPECT_EQ(bytes.size(), expected.size());
-            EXPECT_TRUE(bytes == expected) << "the output differs from the file's by name";
+            // Samples and format, not bytes: a float WAV's PEAK chunk holds
+            // the second it was written.
+            const TestAudio expected = TestAudio::read(folder.path("named.wav"));
+            const TestAudio throughPipe = TestAudio::read(folder.path("piped.wav"));
+            EXPECT_EQ(throughPipe.format, expected.format);
+            EXPECT_EQ(throughPipe.channels, expected.channels);
+            EXPECT_EQ(throughPipe.sampleRate, expected.sampleRate);
+            EXPECT_TRUE(throughPipe.samples == expected.samples)
+                << "the output differs from the file's by name";
             continue;
         }
         EXPECT_FALSE(c.mustRead) << result.err;
