@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -94,6 +95,26 @@ ToolResult ToolRunner::finishWithin(pid_t child, std::chrono::milliseconds limit
         waitpid(child, &status, 0);
     }
     return collect(status);
+}
+
+bool ToolRunner::waitUntilCatchingSignals(pid_t child, std::chrono::milliseconds limit) {
+    // /proc/PID/status names the program run and the signals it catches, as
+    // a hexadecimal mask of bit (signal - 1); a wrapping shell is not tovera.
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        std::ifstream status("/proc/" + std::to_string(child) + "/status");
+        bool tovera = false;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Name:", 0) == 0) {
+                tovera = line == "Name:\ttovera";
+            } else if (line.rfind("SigCgt:", 0) == 0 && tovera &&
+                       ((std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1) != 0) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 ToolResult ToolRunner::run(const std::vector<std::string>& arguments) {

@@ -32,6 +32,11 @@ public:
     // (exit code 128 + SIGKILL), so a hang fails the test instead of stalling it.
     ToolResult finishWithin(pid_t child, std::chrono::milliseconds limit);
 
+    // Waits until the child runs tovera with its handler of SIGINT in place,
+    // so that a signal sent next meets the handler and not the default
+    // action; false if that does not happen within the given time.
+    static bool waitUntilCatchingSignals(pid_t child, std::chrono::milliseconds limit);
+
     static std::string modulePath();
 
 private:

@@ -189,7 +189,8 @@ TEST(ToveraOutput, CtrlCEndsAWaitOnAFifo) {
             writer = open(folder.path("fifo").c_str(), O_WRONLY);  // waits for tovera
             ASSERT_GE(writer, 0);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(ToolRunner::waitUntilCatchingSignals(child, std::chrono::seconds(30)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into the wait
         kill(child, SIGINT);
         const ToolResult result = tovera.finishWithin(child, std::chrono::seconds(10));
         if (writer >= 0) {

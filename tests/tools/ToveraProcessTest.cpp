@@ -453,7 +453,8 @@ TEST(ToveraProcess, ASecondSignalStopsARunThatNeverReachesTheNextBlock) {
                       "cat '" + folder.path("in.sds") + "' >'" + folder.path("fifo") +
                           "' & exec \"$0\" \"$@\" <'" + folder.path("fifo") + "'"});
     const pid_t child = piped.start({"process", "-", folder.path("out.wav")});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(ToolRunner::waitUntilCatchingSignals(child, std::chrono::seconds(30)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // into the open
     if (!stillRunning(child)) {
         piped.finish(child);
         GTEST_SKIP() << "libsndfile no longer spins on this stream";
