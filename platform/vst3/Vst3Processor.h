@@ -95,6 +95,35 @@ protected:
     ~IParameterChanges() = default;
 };
 
+// One event of an event bus: the header, then the record of its kind (note
+// on, note off, data and the others), whose largest is 24 bytes on 64-bit
+// targets.
+struct Event {
+    enum Types : std::uint16_t { kNoteOnEvent = 0, kNoteOffEvent = 1, kDataEvent = 2 };
+    int32 busIndex;
+    int32 sampleOffset;
+    double ppqPosition;
+    std::uint16_t flags;
+    std::uint16_t type;
+    union {
+        unsigned char record[24];
+        void* alignment;
+    };
+};
+
+// The events of one block, in sample offset order, as ProcessData's
+// inputEvents and outputEvents point to them.
+class IEventList : public FUnknown {
+public:
+    static constexpr Iid iid = makeIid(0x3A2C4214, 0x346349FE, 0xB2C4F397, 0xB9695A44);
+    virtual int32 TOVERA_VST3_CALL getEventCount() = 0;
+    virtual tresult TOVERA_VST3_CALL getEvent(int32 index, Event& event) = 0;
+    virtual tresult TOVERA_VST3_CALL addEvent(Event& event) = 0;
+
+protected:
+    ~IEventList() = default;
+};
+
 struct ProcessData {
     int32 processMode;
     int32 symbolicSampleSize;
