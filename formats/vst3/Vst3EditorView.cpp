@@ -2,6 +2,7 @@
 // and the run loop's calls turned into the editor's idle step.
 #include "formats/vst3/Vst3EditorView.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "editor/FilterEditor.h"
@@ -15,9 +16,21 @@ constexpr const char* kPlatformType = vst3::kPlatformTypeHWND;
 constexpr const char* kPlatformType = vst3::kPlatformTypeX11EmbedWindowID;
 #endif
 
+// In 64 bits: a host's rectangle may reach from any 32-bit value to any other.
+std::int64_t extent(vst3::int32 from, vst3::int32 to) {
+    return static_cast<std::int64_t>(to) - static_cast<std::int64_t>(from);
+}
+
 bool isFixedSize(const vst3::ViewRect& rect) {
-    return rect.right - rect.left == FilterEditor::kWidth &&
-           rect.bottom - rect.top == FilterEditor::kHeight;
+    return extent(rect.left, rect.right) == FilterEditor::kWidth &&
+           extent(rect.top, rect.bottom) == FilterEditor::kHeight;
+}
+
+// The end of a side of the given length from start; a start too near the
+// end of the range moves back so that the side fits.
+vst3::int32 placeSide(vst3::int32& start, vst3::int32 length) {
+    if (start > INT32_MAX - length) start = INT32_MAX - length;
+    return start + length;
 }
 
 }  // namespace
@@ -124,8 +137,8 @@ vst3::tresult Vst3EditorView::setFrame(vst3::IPlugFrame* newFrame) {
 vst3::tresult Vst3EditorView::checkSizeConstraint(vst3::ViewRect* rect) {
     if (rect == nullptr) return vst3::kInvalidArgument;
     const bool fits = isFixedSize(*rect);
-    rect->right = rect->left + FilterEditor::kWidth;
-    rect->bottom = rect->top + FilterEditor::kHeight;
+    rect->right = placeSide(rect->left, FilterEditor::kWidth);
+    rect->bottom = placeSide(rect->top, FilterEditor::kHeight);
     return fits ? vst3::kResultTrue : vst3::kResultFalse;
 }
 
