@@ -22,7 +22,9 @@ protected:
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
-        if (view != nullptr) EXPECT_EQ(view->release(), 0u);
+        if (view != nullptr) {
+            EXPECT_EQ(view->release(), 0u);
+        }
         Vst3Fixture::TearDown();
     }
     vst3::IPlugView* view = nullptr;
