@@ -27,9 +27,10 @@ static_assert(Vst3Plugin::kParameterCount == kNumParams,
 
 bool isCoreParameter(vst3::ParamID id) { return id < static_cast<vst3::ParamID>(kNumParams); }
 
-// The program a normalized program-parameter value selects.
+// The program a normalized program-parameter value selects; no number
+// selects the first.
 int programFromNormalized(double value) {
-    const double clamped = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+    const double clamped = value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0;
     return static_cast<int>(std::lround(clamped * (kNumPrograms - 1)));
 }
 

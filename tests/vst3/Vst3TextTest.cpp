@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "tests/vst3/Vst3Fixture.h"
 
@@ -89,6 +90,13 @@ TEST_F(Vst3Texts, PlainAndNormalizedConvertThroughTheMappings) {
     }
     EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(2, 0.0), 1.0);   // order 1: 6 dB/Oct
     EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(2, 1.0), 32.0);  // 192 dB/Oct
+    // The program: from the first to the last, and no number as the first.
+    constexpr vst3::ParamID program = 100;  // the program list's parameter
+    for (const auto& [normalized, plain] : {std::pair{-1.0, 0.0}, {0.0, 0.0}, {0.5, 2.0},
+                                            {1.0, 3.0}, {2.0, 3.0}, {std::nan(""), 0.0},
+                                            {-HUGE_VAL, 0.0}, {HUGE_VAL, 3.0}}) {
+        EXPECT_EQ(controller->normalizedParamToPlain(program, normalized), plain) << normalized;
+    }
 }
 
 }  // namespace
