@@ -41,6 +41,7 @@ public:
         timerSupport = extension<clap_plugin_timer_support_t>(kClapExtTimerSupport);
         fdSupport = extension<clap_plugin_posix_fd_support_t>(kClapExtPosixFdSupport);
         presetLoad = extension<clap_plugin_preset_load_t>(kClapExtPresetLoad);
+        // The declared ranges: the cut-offs in hertz, the slope as its step.
         for (clap_id id = 0; id < 3; ++id) {
             ranges[id] = {id == kSlope ? 0.0 : 20.0, id == kSlope ? 9.0 : 96000.0};
         }
