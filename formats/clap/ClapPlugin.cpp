@@ -353,7 +353,8 @@ bool ClapPlugin::audioPortInfo(std::uint32_t index, bool isInput,
 // --- parameters ------------------------------------------------------------------------
 
 bool ClapPlugin::paramInfo(std::uint32_t index, clap_param_info_t* info) const noexcept {
-    return info != nullptr && index < clap_parameters::kCount &&
+    // Before init there are no defaults to declare.
+    return core != nullptr && info != nullptr && index < clap_parameters::kCount &&
            clap_parameters::describe(index, defaults[index], *info);
 }
 

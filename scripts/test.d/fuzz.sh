@@ -13,8 +13,8 @@ root=$(pwd)
 build=${TOVERA_FUZZ_BUILD_DIR:-${TOVERA_BUILD_DIR:-$root/build}/fuzz}
 seconds=${FUZZ_SECONDS:-50}
 seed=${FUZZ_SEED:-1}
-targets="fuzz_host_sequence fuzz_chunk_reader fuzz_preset_file"
-targets+=" fuzz_vst3_host_sequence"
+targets="fuzz_host_sequence fuzz_chunk_reader fuzz_preset_file fuzz_vst3_host_sequence
+         fuzz_clap_host_sequence"
 # The editor calls stay headless: no display, so no window is ever made from
 # the fuzzer's made-up parent window ids.
 unset DISPLAY

@@ -487,6 +487,9 @@ TEST(ClapHostile, CallsBeforeInitAndStrayCallbacksAreAnsweredSafely) {
     // Before init: nothing to answer with, and nothing breaks.
     double value = 0;
     EXPECT_FALSE(params->get_value(plugin, 0, &value));
+    // No defaults yet: a record would declare one outside its own range.
+    clap_param_info_t info{};
+    EXPECT_FALSE(params->get_info(plugin, 0, &info));
     EXPECT_FALSE(plugin->activate(plugin, 44100, 1, 512));
     EXPECT_EQ(plugin->process(plugin, nullptr), kClapProcessError);
     EXPECT_FALSE(gui->create(plugin, "x11", false));
@@ -494,6 +497,8 @@ TEST(ClapHostile, CallsBeforeInitAndStrayCallbacksAreAnsweredSafely) {
     fds->on_fd(plugin, -1, kClapPosixFdRead);
     ASSERT_TRUE(plugin->init(plugin));
     EXPECT_FALSE(plugin->init(plugin));  // once only
+    ASSERT_TRUE(params->get_info(plugin, 0, &info));
+    EXPECT_GE(info.default_value, info.min_value);
     // Callbacks for timers and descriptors the plug-in never registered.
     timers->on_timer(plugin, 0xFFFFFFFFu);
     timers->on_timer(plugin, 3);
