@@ -191,10 +191,14 @@ const void* ClapPlugin::extension(const char* id) const noexcept {
 // --- activation and audio --------------------------------------------------------
 
 bool ClapPlugin::activate(double sampleRate) noexcept {
-    const auto rate = static_cast<float>(sampleRate);
-    if (core == nullptr || active || !std::isfinite(sampleRate) || !isSupportedSampleRate(rate)) {
+    // Checked in double first: a rate beyond float's range must not be
+    // narrowed.
+    if (core == nullptr || active ||
+        !(sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate)) {
         return false;
     }
+    const auto rate = static_cast<float>(sampleRate);
+    if (!isSupportedSampleRate(rate)) return false;
     if (core->setSampleRate(rate)) core->showCurrentProgram();
     core->resume(2, 2);
     active = true;
@@ -275,6 +279,10 @@ clap_process_status ClapPlugin::process(const clap_process_t* process) noexcept 
         applyEvent(event);
     }
     if (frames > position) runSlice(*process, isDouble, position, frames);
+    // The mask is the host's until the plug-in writes the port: one left
+    // from an earlier call would have a host take the first sample of a
+    // filtered channel for all of them.
+    if (audio) process->audio_outputs[0].constant_mask = 0;
     sendEdits(process->out_events);
     return audio ? kClapProcessContinue : kClapProcessError;
 }

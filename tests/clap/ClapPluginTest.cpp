@@ -412,7 +412,7 @@ TEST(ClapLifetime, ReactivatedAtAnotherRateRunsAsTheVst2ModuleThere) {
     EXPECT_EQ(instance.value(0), 22000.0);
     instance.deactivate();
 
-    for (double rate : {0.0, 1000.0, kNaN, double{INFINITY}, -48000.0, 2e7}) {
+    for (double rate : {0.0, 1000.0, kNaN, double{INFINITY}, -48000.0, 2e7, 1e300}) {
         EXPECT_FALSE(instance.plugin()->activate(instance.plugin(), rate, 1, 512)) << rate;
     }
     ASSERT_TRUE(instance.activate(96000));
@@ -465,6 +465,31 @@ TEST(ClapHostile, UnusableBuffersAnswerAnErrorAndEventsStillApply) {
     EXPECT_EQ(plugin->process(plugin, nullptr), kClapProcessError);
     EXPECT_EQ(instance.value(0), 700.0);
     EXPECT_EQ(call(stereo, stereo, 1), kClapProcessContinue);
+}
+
+// A host may hand in the output port with the constant mask of an earlier
+// call: the filtered channels are not constant.
+TEST(ClapHostile, AStaleConstantMaskOnTheOutputIsCleared) {
+    ClapTestHost host(TOVERA_CLAP_PATH);
+    Instance instance(host);
+    ASSERT_TRUE(instance.activate(44100));
+    const clap_plugin_t* plugin = instance.plugin();
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "apart");
+        Stereo<float> input(64, 1), output(64, 0);
+        clap_audio_buffer_t in{input.channels(), nullptr, 2, 0, 0};
+        clap_audio_buffer_t out{(inPlace ? input : output).channels(), nullptr, 2, 0,
+                                ~std::uint64_t{0}};
+        InputEvents none;
+        clap_process_t p{};
+        p.frames_count = 64;
+        p.audio_inputs = &in;
+        p.audio_outputs = &out;
+        p.audio_inputs_count = p.audio_outputs_count = 1;
+        p.in_events = none.list();
+        ASSERT_EQ(plugin->process(plugin, &p), kClapProcessContinue);
+        EXPECT_EQ(out.constant_mask, 0u);
+    }
 }
 
 TEST(ClapHostile, CallsBeforeInitAndStrayCallbacksAreAnsweredSafely) {
