@@ -138,17 +138,9 @@ inline StreamBehaviour pickBehaviour(FuzzedDataProvider& in) {
 // among them, or all special; true when all stay within kSaneLevel.
 template <typename Sample>
 bool fill(FuzzedDataProvider& in, Sample* samples, std::uint32_t frames) {
-    static const Sample kSpecial[] = {Sample(0),
-                                      Sample(1e-40),
-                                      Sample(-1e-310),
-                                      Sample(1e30),
-                                      std::numeric_limits<Sample>::max(),
-                                      std::numeric_limits<Sample>::infinity(),
-                                      -std::numeric_limits<Sample>::infinity(),
-                                      std::numeric_limits<Sample>::quiet_NaN()};
     const int mode = in.ConsumeIntegralInRange<int>(0, 3);
     const Sample level = Sample(in.ConsumeFloatingPointInRange<float>(-1.0f, 1.0f));
-    const Sample special = in.PickValueInArray(kSpecial);
+    const Sample special = in.PickValueInArray(kSpecialSamples<Sample>);
     const std::uint32_t where = frames > 0 ? in.ConsumeIntegral<std::uint32_t>() % frames : 0;
     bool sane = true;
     for (std::uint32_t i = 0; i < frames; ++i) {

@@ -1,9 +1,11 @@
 // What the fuzz targets share: the invariant check that ends the run with a
-// message libFuzzer keeps, and the smallest host callback a plug-in accepts.
+// message libFuzzer keeps, the samples that break filters, and the smallest
+// host callback a plug-in accepts.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/vst2/AEffect.h"
 
@@ -13,6 +15,18 @@ inline void require(bool condition, const char* what) {
         std::abort();
     }
 }
+
+// Samples a block may hold besides ordinary levels: zero, subnormals, the
+// largest finite ones, infinities and no number.
+template <typename Sample>
+inline constexpr Sample kSpecialSamples[] = {Sample(0),
+                                             Sample(1e-40),
+                                             Sample(-1e-310),
+                                             Sample(1e30),
+                                             std::numeric_limits<Sample>::max(),
+                                             std::numeric_limits<Sample>::infinity(),
+                                             -std::numeric_limits<Sample>::infinity(),
+                                             std::numeric_limits<Sample>::quiet_NaN()};
 
 inline VstIntPtr VST_CALL fuzzHostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*,
                                            float) {

@@ -278,17 +278,9 @@ private:
 
     template <typename Sample>
     static bool fill(FuzzedDataProvider& in, std::vector<Sample>& samples) {
-        static const Sample kSpecial[] = {Sample(0),
-                                          Sample(1e-40),
-                                          Sample(-1e-310),
-                                          Sample(1e30),
-                                          std::numeric_limits<Sample>::max(),
-                                          std::numeric_limits<Sample>::infinity(),
-                                          -std::numeric_limits<Sample>::infinity(),
-                                          std::numeric_limits<Sample>::quiet_NaN()};
         const int mode = in.ConsumeIntegralInRange<int>(0, 3);
         const Sample level = Sample(in.ConsumeFloatingPointInRange<float>(-1.0f, 1.0f));
-        const Sample special = in.PickValueInArray(kSpecial);
+        const Sample special = in.PickValueInArray(kSpecialSamples<Sample>);
         const std::size_t where = in.ConsumeIntegral<std::size_t>();
         for (std::size_t i = 0; i < samples.size(); ++i) {
             switch (mode) {
@@ -336,7 +328,9 @@ private:
                               reinterpret_cast<Sample*>(outR.data())};
         Sample** out = inPlace ? inputs : outputs;
         trace("process %d frames, input %s, %s\n", frames, sane ? "sane" : "extreme",
-              missing ? "no inputs" : inPlace ? "in place" : "apart");
+              missing   ? "no inputs"
+              : inPlace ? "in place"
+                        : "apart");
         call(missing ? nullptr : inputs, out, frames);
         require(
             inL.guardsIntact() && inR.guardsIntact() && outL.guardsIntact() && outR.guardsIntact(),

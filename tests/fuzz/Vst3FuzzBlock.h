@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/Vst3FuzzHost.h"
 #include "tests/fuzz/Vst3FuzzInput.h"
 
@@ -172,17 +173,9 @@ private:
     // One channel's samples: a level, alternating, one special sample at
     // some place, or all special.
     bool fill(FuzzedDataProvider& in, GuardedBuffer& channel) {
-        static const Sample kSpecial[] = {Sample(0),
-                                          Sample(1e-40),
-                                          Sample(-1e-310),
-                                          Sample(1e30),
-                                          std::numeric_limits<Sample>::max(),
-                                          std::numeric_limits<Sample>::infinity(),
-                                          -std::numeric_limits<Sample>::infinity(),
-                                          std::numeric_limits<Sample>::quiet_NaN()};
         const int mode = in.ConsumeIntegralInRange<int>(0, 3);
         const Sample level = Sample(in.ConsumeFloatingPointInRange<float>(-1.0f, 1.0f));
-        const Sample special = in.PickValueInArray(kSpecial);
+        const Sample special = in.PickValueInArray(kSpecialSamples<Sample>);
         const auto where = static_cast<int>(in.ConsumeIntegralInRange<unsigned>(0, 65535));
         auto* samples = reinterpret_cast<Sample*>(channel.data());
         bool within = true;
