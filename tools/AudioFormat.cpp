@@ -172,25 +172,33 @@ bool possible(int format, int channels, int sampleRate) {
     return sf_format_check(&info) != 0;
 }
 
-// A few frames written and the file closed, as AudioWriter does it: through
-// a descriptor, here of an anonymous file in memory.
-bool writesOnDescriptor(int format, int channels, int sampleRate) {
-    constexpr int kFrames = 64;
-    const int fd = memfd_create("tovera-trial", MFD_CLOEXEC);
-    if (fd < 0) {
-        return true;  // nothing to try on: sf_format_check's word stands
-    }
+// The frames of a trial file: a few, of silence.
+constexpr int kTrialFrames = 64;
+
+// A trial file written to the descriptor and closed, as AudioWriter writes
+// an output; true when all of it went through.
+bool writeTrialFile(int fd, int format, int channels, int sampleRate) {
     SF_INFO info{};
     info.format = format;
     info.channels = channels;
     info.samplerate = sampleRate;
     SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-    bool writes = false;
-    if (file != nullptr) {
-        const std::vector<short> silence(static_cast<std::size_t>(kFrames * channels), 0);
-        writes = sf_writef_short(file, silence.data(), kFrames) == kFrames;
-        writes = sf_close(file) == 0 && writes;
+    if (file == nullptr) {
+        return false;
     }
+    const std::vector<short> silence(static_cast<std::size_t>(kTrialFrames * channels), 0);
+    const bool written = sf_writef_short(file, silence.data(), kTrialFrames) == kTrialFrames;
+    return sf_close(file) == 0 && written;
+}
+
+// A trial file written through a descriptor, here of an anonymous file in
+// memory.
+bool writesOnDescriptor(int format, int channels, int sampleRate) {
+    const int fd = memfd_create("tovera-trial", MFD_CLOEXEC);
+    if (fd < 0) {
+        return true;  // nothing to try on: sf_format_check's word stands
+    }
+    const bool writes = writeTrialFile(fd, format, channels, sampleRate);
     close(fd);
     return writes;
 }
@@ -434,21 +442,12 @@ std::vector<double> readAll(SNDFILE* file, int channels) {
 bool AudioFormat::canStream(int format) {
     // Some containers open on a pipe but need to seek back to finish the
     // file (FLAC's stream header): what a pipe got must read back whole.
-    constexpr int kFrames = 64;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return false;
     }
-    SF_INFO info{};
-    info.format = format;
-    info.channels = 1;
-    info.samplerate = 48000;
-    SNDFILE* file = sf_open_fd(ends[1], SFM_WRITE, &info, SF_FALSE);
-    bool streams = false;
-    if (file != nullptr) {
-        const std::vector<short> silence(kFrames, 0);
-        streams = sf_writef_short(file, silence.data(), kFrames) == kFrames && sf_close(file) == 0;
-    }
+    // Mono silence is far less than a pipe holds: no reader is needed yet.
+    const bool streams = writeTrialFile(ends[1], format, 1, 48000);
     close(ends[1]);
     MemoryFile written;
     char buffer[4096];
@@ -465,9 +464,9 @@ bool AudioFormat::canStream(int format) {
     if (back == nullptr) {
         return false;
     }
-    std::vector<short> samples(2 * kFrames);
-    const bool whole =
-        sf_readf_short(back, samples.data(), 2 * kFrames) == kFrames && sf_error(back) == 0;
+    std::vector<short> samples(2 * kTrialFrames);
+    const bool whole = sf_readf_short(back, samples.data(), 2 * kTrialFrames) == kTrialFrames &&
+                       sf_error(back) == 0;
     sf_close(back);
     return whole;
 }
