@@ -17,6 +17,7 @@
 #include "platform/clap/ClapExtensions.h"
 #include "platform/clap/ClapPresetDiscovery.h"
 #include "tests/fuzz/ClapFuzzHost.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GuardedBuffer.h"
 
 namespace clap_fuzz {
@@ -75,21 +76,6 @@ const char* const kFactoryIds[] = {kClapPluginFactoryId,
 constexpr std::size_t kKnownFactories = 3;
 const char* const kPluginIds[] = {
     kPluginId, "invalid.quenz.tovera.", "INVALID.QUENZ.TOVERA", "invalid.quenz.tover", "", nullptr};
-
-// TOVERA_FUZZ_TRACE=1 prints the decoded calls of an input.
-inline bool tracing() {
-    static const bool on = std::getenv("TOVERA_FUZZ_TRACE") != nullptr;
-    return on;
-}
-
-template <typename... Args>
-void trace(const char* format, Args... args) {
-    if (tracing()) std::fprintf(stderr, format, args...);
-}
-
-inline void trace(const char* text) {
-    if (tracing()) std::fputs(text, stderr);
-}
 
 // A value of the table, or one other() takes from the input.
 template <typename T, std::size_t N, typename Other>

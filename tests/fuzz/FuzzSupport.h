@@ -1,6 +1,6 @@
 // What the fuzz targets share: the invariant check that ends the run with a
-// message libFuzzer keeps, the samples that break filters, and the smallest
-// host callback a plug-in accepts.
+// message libFuzzer keeps, the trace of decoded calls, the samples that break
+// filters, and the smallest host callback a plug-in accepts.
 #pragma once
 
 #include <cstdio>
@@ -14,6 +14,21 @@ inline void require(bool condition, const char* what) {
         std::fprintf(stderr, "invariant broken: %s\n", what);
         std::abort();
     }
+}
+
+// TOVERA_FUZZ_TRACE=1 prints the decoded calls of an input.
+inline bool tracing() {
+    static const bool on = std::getenv("TOVERA_FUZZ_TRACE") != nullptr;
+    return on;
+}
+
+template <typename... Args>
+void trace(const char* format, Args... args) {
+    if (tracing()) std::fprintf(stderr, format, args...);
+}
+
+inline void trace(const char* text) {
+    if (tracing()) std::fputs(text, stderr);
 }
 
 // Samples a block may hold besides ordinary levels: zero, subnormals, the

@@ -96,13 +96,6 @@ std::size_t recordSize(VstInt32 opcode) {
     }
 }
 
-// TOVERA_FUZZ_TRACE=1 prints the decoded calls of an input.
-template <typename... Args>
-void trace(const char* format, Args... args) {
-    static const bool on = std::getenv("TOVERA_FUZZ_TRACE") != nullptr;
-    if (on) std::fprintf(stderr, format, args...);
-}
-
 class Session {
 public:
     explicit Session(AEffect* instance) : effect(instance) {}

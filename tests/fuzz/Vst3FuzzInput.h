@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "platform/vst3/Vst3Controller.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GuardedBuffer.h"
 
 namespace fuzz_vst3 {
@@ -80,12 +81,5 @@ inline bool terminated8(const char* text, std::size_t size) {
 }
 
 inline bool isNormalized(double value) { return value >= 0.0 && value <= 1.0; }
-
-// TOVERA_FUZZ_TRACE=1 prints the decoded calls of an input.
-template <typename... Args>
-void trace(const char* format, Args... args) {
-    static const bool on = std::getenv("TOVERA_FUZZ_TRACE") != nullptr;
-    if (on) std::fprintf(stderr, format, args...);
-}
 
 }  // namespace fuzz_vst3
